@@ -1,0 +1,37 @@
+#pragma once
+// The host back end: what the emulated PC needs from the real machine. Every member has a
+// do-nothing default, so a back end overrides only what it offers.
+#include <cstdint>
+#include <optional>
+
+namespace torvane::platform {
+
+class Machine;
+
+// A reading of the clocks: a monotonic millisecond count for deadlines and the local time
+// of day in seconds since midnight.
+struct Instant {
+  std::int64_t monotonic_ms = 0;
+  double secondsSinceMidnight = 0.0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Called once when the machine is built, before any program code runs.
+  virtual void attach(Machine&) {}
+  // The clocks; the default reads the real ones.
+  virtual Instant now();
+  // Shows what changed on the screen, then waits until input arrives (and feeds it into
+  // the machine's devices) or until the monotonic clock reaches deadline_ms. Without a
+  // deadline it waits for input only. A deadline in the past returns after one look.
+  virtual void idle(Machine&, std::optional<std::int64_t> /*deadline_ms*/) {}
+  // The screen's geometry (mode or number of lines) changed.
+  virtual void screenGeometryChanged(Machine&) {}
+};
+
+// The real clocks.
+Instant realNow();
+
+}  // namespace torvane::platform

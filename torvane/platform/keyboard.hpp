@@ -1,0 +1,38 @@
+#pragma once
+// The keyboard device behind interrupt 16h: the type-ahead buffer and the shift flags.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+namespace torvane::platform {
+
+class Keyboard {
+ public:
+  // Shift-flag bits as interrupt 16h function 02h reports them.
+  static constexpr std::uint8_t kRightShift = 0x01, kLeftShift = 0x02, kCtrl = 0x04,
+                                kAlt = 0x08, kScrollLock = 0x10, kNumLock = 0x20,
+                                kCapsLock = 0x40, kInsert = 0x80;
+  // A terminal sends far more than the BIOS's 15 keys at once (a paste); keys past this
+  // many are dropped, as a full BIOS buffer drops them.
+  static constexpr std::size_t kCapacity = 4096;
+
+  // Adds a key word (scan << 8 | character); the Insert key also toggles the Insert flag.
+  void push(std::uint16_t word);
+  bool waiting() const { return !buffer_.empty(); }
+  std::optional<std::uint16_t> peek() const;
+  std::optional<std::uint16_t> pop();
+  void clear() { buffer_.clear(); }
+
+  std::uint8_t shiftFlags() const { return flags_; }
+  // Shift, Ctrl and Alt as the last key or mouse event showed them; the lock and Insert
+  // bits stay as they are.
+  void setModifiers(bool shift, bool ctrl, bool alt);
+  void setLockFlags(std::uint8_t locks);  // Scroll, Num, Caps bits
+
+ private:
+  std::deque<std::uint16_t> buffer_;
+  std::uint8_t flags_ = 0;
+};
+
+}  // namespace torvane::platform

@@ -1,0 +1,49 @@
+#pragma once
+// One flat megabyte of memory addressed as segment:offset.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace torvane::platform {
+
+struct FarPtr {
+  std::uint16_t segment = 0;
+  std::uint16_t offset = 0;
+  bool isNull() const { return segment == 0 && offset == 0; }
+  bool operator==(const FarPtr&) const = default;
+};
+
+class Memory {
+ public:
+  static constexpr std::size_t kSize = std::size_t{1} << 20;
+
+  Memory();
+
+  // Physical address of seg:off, wrapped at 1 MiB as on the 8086.
+  static std::uint32_t linear(std::uint16_t segment, std::uint16_t offset) {
+    return ((static_cast<std::uint32_t>(segment) << 4) + offset) & (kSize - 1);
+  }
+  static std::uint32_t linear(FarPtr p) { return linear(p.segment, p.offset); }
+
+  std::uint8_t byte(std::uint16_t segment, std::uint16_t offset) const;
+  void setByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+  std::uint16_t word(std::uint16_t segment, std::uint16_t offset) const;  // little-endian
+  void setWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
+
+  // Block copies; a block that runs past 1 MiB wraps to 0.
+  void read(std::uint16_t segment, std::uint16_t offset, char* out, std::size_t count) const;
+  void write(std::uint16_t segment, std::uint16_t offset, const char* in, std::size_t count);
+  std::string readString(std::uint16_t segment, std::uint16_t offset, std::size_t count) const;
+  // Bytes from seg:off up to (not including) the first NUL, at most `limit` of them.
+  std::string readAsciiz(std::uint16_t segment, std::uint16_t offset, std::size_t limit) const;
+
+  const std::uint8_t* data() const { return bytes_.data(); }
+  std::uint8_t* data() { return bytes_.data(); }
+
+ private:
+  std::array<std::uint8_t, kSize> bytes_{};
+};
+
+}  // namespace torvane::platform

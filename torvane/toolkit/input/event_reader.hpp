@@ -1,0 +1,20 @@
+#pragma once
+// readEvent: the toolkit's single way of waiting for input.
+#include <cstdint>
+#include <string>
+
+namespace torvane::toolkit {
+
+// Waits until a key is pressed or a mouse button is down and hands back one event:
+// `key` the toolkit key code (0 for a click); on a click, after waiting `clickDelay_cs`
+// hundredths of a second, the click's column, row and button word (these three are
+// written only for a click). After 120 idle seconds the screen saver runs. Waiting costs
+// no CPU.
+void readEvent(std::int16_t& key, std::int16_t& clickColumn, std::int16_t& clickRow,
+               std::int16_t& buttons, std::int16_t clickDelay_cs);
+
+// The toolkit key code of a key text as readKey gives it (one character, or NUL and a
+// scan code); 0 for an empty text.
+std::int16_t keyCodeOf(const std::string& keyText);
+
+}  // namespace torvane::toolkit

@@ -1,0 +1,7 @@
+#include "torvane/toolkit/input/screen_saver.hpp"
+
+namespace torvane::toolkit {
+
+void runScreenSaver() {}  // being written
+
+}  // namespace torvane::toolkit
