@@ -1,0 +1,76 @@
+# Helpers for driving a real binary in tmux: a private server, an 80x25 pane, keys in,
+# screen (with colours) out. Sourced by the e2e scripts.
+set -euo pipefail
+
+E2E_SOCKET="torvane-e2e-$$"
+E2E_DIR="$(mktemp -d /tmp/torvane-e2e.XXXXXX)"
+chmod 755 "$E2E_DIR"
+FAILURES=0
+PASSES=0
+
+tm() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -rf "$E2E_DIR"
+}
+trap cleanup EXIT
+
+# start_pane COMMAND...: a fresh 80x25 session running COMMAND under a shell that stays
+# after it, prints "EXIT=<status>" and keeps the pane (and its terminal modes) to look at.
+start_pane() {
+  tm kill-server 2>/dev/null || true
+  tm new-session -d -x 80 -y 25 -s e2e "sleep 0.3; $*; echo EXIT=\$?; exec sleep 600"
+  tm set -s escape-time 0
+  tm set -g mouse on
+  tm set -g status off
+}
+
+screen() { tm capture-pane -p -t e2e; }
+screen_colours() { tm capture-pane -p -e -t e2e; }
+pane() { tm display -p -t e2e "$1"; }
+keys() { tm send-keys -t e2e "$@"; }
+hexkeys() { tm send-keys -t e2e -H "$@"; }
+
+# wait_for TEXT [SECONDS]: until the screen shows TEXT.
+wait_for() {
+  local text="$1" limit="${2:-5}" i
+  for ((i = 0; i < limit * 20; i++)); do
+    if screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  echo "--- screen while waiting for: $text"
+  screen
+  return 1
+}
+
+# wait_dead [SECONDS]: until the program has ended.
+wait_dead() { wait_for "EXIT=" "${1:-5}"; }
+
+# exit_status: the status the program ended with.
+exit_status() { screen | sed -n 's/^EXIT=\([0-9]*\).*/\1/p' | tail -1; }
+
+# program_pid: the process the pane's shell is running.
+program_pid() { pgrep -P "$(pane '#{pane_pid}')" | head -1; }
+
+check() {  # check NAME CONDITION...
+  local name="$1"; shift
+  if "$@"; then
+    PASSES=$((PASSES + 1)); echo "ok   $name"
+  else
+    FAILURES=$((FAILURES + 1)); echo "FAIL $name"
+  fi
+}
+
+# The terminal modes a program must leave off: alternate screen, mouse, hidden cursor,
+# autowrap off.
+terminal_restored() {
+  [ "$(pane '#{alternate_on}')" = 0 ] && [ "$(pane '#{mouse_any_flag}')" = 0 ] &&
+    [ "$(pane '#{mouse_sgr_flag}')" = 0 ] && [ "$(pane '#{cursor_flag}')" = 1 ] &&
+    [ "$(pane '#{wrap_flag}')" = 1 ]
+}
+
+finish() {
+  echo "$PASSES passed, $FAILURES failed"
+  [ "$FAILURES" -eq 0 ]
+}

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <csignal>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "torvane/console/console.hpp"
+#include "torvane/console/errors.hpp"
+#include "torvane/maximizer/main_menu.hpp"
+#include "torvane/maximizer/saved_game_patch.hpp"
+#include "torvane/platform/bios_keys.hpp"
+#include "torvane/platform/headless.hpp"
+
+namespace torvane::maximizer {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Headless;
+namespace keys = platform::keys;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/torvane-maximizer-XXXXXX";
+    path_ = mkdtemp(name);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A recognisable 1 KB file: byte i holds i mod 251.
+std::string sample(std::size_t size = 1024) {
+  std::string s(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>(i % 251);
+  return s;
+}
+
+// Runs the whole program on the headless machine until it ends with "9".
+void runToQuit(Headless& pc) {
+  pc.type("9").key(keys::kEnter);
+  runMainMenu();
+  EXPECT_TRUE(pc.scriptDone());
+}
+
+TEST(MainMenu, DrawsTheMainScreenWithItsColours) {
+  Headless pc;
+  pc.run([](Headless& h) {
+    EXPECT_EQ(h.row(1).substr(24, 7), "Torvane");
+    EXPECT_EQ(h.attrAt(1, 1), 0x5E);     // yellow on magenta
+    EXPECT_EQ(h.attrAt(25, 80), 0x5E);
+    EXPECT_EQ(h.attrAt(25, 13), 0x5F);   // the credit line, bright white on magenta
+    EXPECT_EQ(h.row(8).substr(29, 15), "1 - Description");
+    EXPECT_EQ(h.row(9).substr(29, 18), "2 - Maximize Money");
+    EXPECT_EQ(h.row(10).substr(29, 27), "3 - Maximize Missiles/Bombs");
+    EXPECT_EQ(h.row(12).substr(29, 8), "9 - Quit");
+    EXPECT_EQ(h.row(15).substr(29, 8), "Select: ");
+    EXPECT_EQ(h.attrAt(15, 38), 0x4E);   // the choice field, yellow on red
+    EXPECT_EQ(h.attrAt(8, 30), 0x07);
+    EXPECT_EQ(h.cursorRow(), 15);
+    EXPECT_EQ(h.cursorColumn(), 38);
+  });
+  runToQuit(pc);
+  // "9" leaves a cleared light-grey-on-black screen.
+  EXPECT_EQ(pc.text(), std::string(25, '\n'));
+  EXPECT_EQ(pc.attrAt(1, 1), 0x07);
+}
+
+TEST(MainMenu, ChoicesThatMeanNothingAskAgainWithoutRedrawing) {
+  Headless pc;
+  std::string before;
+  pc.run([&](Headless& h) { before = h.cells(); });
+  pc.key(keys::kEnter);                       // empty field: a blank choice
+  pc.type("4").key(keys::kEnter);             // accepted by the field, selects nothing
+  pc.type("x").key(keys::kEnter);             // not typeable at all
+  pc.type("1").key(keys::kEscape);            // Escape: asked again, empty
+  pc.run([&](Headless& h) {
+    // Only the choice cell may differ (it shows the last accepted character or a blank).
+    std::string now = h.cells();
+    now[(15 - 1) * 160 + (38 - 1) * 2] = before[(15 - 1) * 160 + (38 - 1) * 2];
+    EXPECT_EQ(now, before);
+  });
+  runToQuit(pc);
+}
+
+TEST(MainMenu, DescriptionWaitsForAKeyThenTheMenuReturns) {
+  Headless pc;
+  pc.type("1").key(keys::kEnter);
+  pc.run([](Headless& h) {
+    EXPECT_EQ(h.row(1).substr(0, 66),
+              "This little program sets the values of missiles, bombs & money to:");
+    EXPECT_EQ(h.row(2).substr(0, 15), "- Missiles: 255");
+    EXPECT_EQ(h.row(3).substr(0, 15), "- Bombs   : 255");
+    EXPECT_EQ(h.row(4).substr(0, 22), "- Money   : 65.535.000");
+    EXPECT_EQ(h.row(20).substr(0, 34), "And now press any key to continue.");
+    for (int r : {5, 10, 16, 19, 21}) EXPECT_EQ(h.row(r), std::string(80, ' ')) << r;
+  });
+  pc.click(3, 3);   // clicks do not end the description
+  pc.type("q");
+  pc.run([](Headless& h) { EXPECT_EQ(h.row(12).substr(29, 8), "9 - Quit"); });
+  runToQuit(pc);
+}
+
+struct PatchCase {
+  const char* choice;
+  std::vector<std::size_t> offsets0;
+};
+
+TEST(PatchSavedGame, ChangesExactlyTheListedBytes) {
+  const PatchCase cases[] = {
+      {"3", {367, 369, 371, 373, 375, 377, 379, 381, 383}},
+      {"2", {393, 394}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto file = dir.path() / "quebec-1.sav";
+    writeAll(file, sample());
+    Headless pc;
+    pc.type(c.choice).key(platform::keys::kEnter);
+    pc.type("  " + file.string() + "   ").key(keys::kEnter);
+    pc.run([](Headless& h) {
+      EXPECT_EQ(h.row(10).substr(0, 44), "Order will be delivered before next mission.");
+      EXPECT_EQ(h.row(11), std::string(80, ' '));
+      EXPECT_EQ(h.row(12).substr(0, 24), "Press space to continue.");
+      EXPECT_EQ(h.attrAt(10, 1), 0x4E);  // the colours the path field left: yellow on red
+    });
+    pc.type("x");
+    runToQuit(pc);
+    std::string expected = sample();
+    for (auto o : c.offsets0) expected[o] = '\xFF';
+    EXPECT_EQ(readAll(file), expected) << "choice " << c.choice;
+  }
+}
+
+TEST(PatchSavedGame, ShortFileIsLengthenedAndRepeatingChangesNothingMore) {
+  TempDir dir;
+  const auto file = dir.path() / "short.sav";
+  writeAll(file, sample(100));
+  Headless pc;
+  for (int round = 0; round < 2; ++round) {
+    pc.type("3").key(keys::kEnter).type(file.string()).key(keys::kEnter).type(" ");
+  }
+  runToQuit(pc);
+  const std::string bytes = readAll(file);
+  ASSERT_EQ(bytes.size(), 384u);
+  EXPECT_EQ(bytes.substr(0, 100), sample(100));
+  EXPECT_EQ(bytes[383], '\xFF');
+  EXPECT_EQ(bytes[382], '\0');
+}
+
+TEST(PatchSavedGame, BadPathsShowTheErrorLineAndWriteNothing) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "dir");
+  ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+  const std::string paths[] = {(dir.path() / "missing.sav").string(), (dir.path() / "dir").string(),
+                               (dir.path() / "fifo").string(), ""};
+  for (const auto& path : paths) {
+    Headless pc;
+    pc.type("3").key(keys::kEnter).type(path).key(keys::kEnter);
+    pc.run([](Headless& h) {
+      EXPECT_EQ(h.row(10).substr(9, 36), "Error in path / file. Please verify.");
+      EXPECT_EQ(h.attrAt(10, 10), 0x07);
+    });
+    pc.wait(2.5).run([](Headless& h) {
+      EXPECT_EQ(h.text().find("Error in path"), std::string::npos) << "the line is gone";
+      EXPECT_EQ(h.row(12).substr(29, 8), "9 - Quit") << "back at the menu";
+    });
+    runToQuit(pc);
+    EXPECT_FALSE(fs::exists(dir.path() / "missing.sav"));
+  }
+}
+
+TEST(PatchSavedGame, KeyDuringTheErrorLineEndsItAndReachesTheChoiceField) {
+  TempDir dir;
+  Headless pc;
+  pc.type("3").key(keys::kEnter).type((dir.path() / "none").string()).key(keys::kEnter);
+  pc.wait(0.5).type("9");   // during the two seconds: ends them, becomes the choice
+  pc.key(keys::kEnter);
+  runMainMenu();
+  EXPECT_LT(pc.elapsed_ms(), 2000);
+  EXPECT_TRUE(pc.scriptDone());
+}
+
+// The probe succeeds, every write fails: the file-size limit makes writing past it fail
+// (EFBIG) even for root, like a read-only file does for a user.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_;
+};
+
+TEST(PatchSavedGame, FailedWriteShowsTheErrorOnceAndNoConfirmation) {
+  TempDir dir;
+  const auto file = dir.path() / "big.sav";
+  writeAll(file, sample(200));
+  Headless pc;
+  pc.type("3").key(keys::kEnter).type(file.string()).key(keys::kEnter);
+  pc.run([](Headless& h) {
+    EXPECT_EQ(h.row(10).substr(9, 36), "Error in path / file. Please verify.");
+  });
+  // After the one error line (two seconds) the menu is back: no second error, no
+  // confirmation waiting for a key.
+  pc.wait(2.5).run([](Headless& h) {
+    EXPECT_EQ(h.text().find("Order will be delivered"), std::string::npos);
+    EXPECT_EQ(h.row(12).substr(29, 8), "9 - Quit");
+  });
+  {
+    FileSizeLimit limit(300);
+    pc.type("9").key(keys::kEnter);
+    runMainMenu();
+  }
+  EXPECT_TRUE(pc.scriptDone());
+  EXPECT_LT(pc.elapsed_ms(), 4000) << "the error line was shown once";
+  EXPECT_EQ(readAll(file), sample(200));
+}
+
+TEST(PatchSavedGame, EscapeOffersThePathFieldAgainEmpty) {
+  TempDir dir;
+  const auto file = dir.path() / "q.sav";
+  writeAll(file, sample());
+  Headless pc;
+  pc.type("2").key(keys::kEnter).type("abc").key(keys::kEscape);
+  pc.run([](Headless& h) {
+    EXPECT_EQ(h.row(5).substr(1, 51), "Enter full path & name of saved game with extension");
+    EXPECT_EQ(h.row(7).substr(1, 70), std::string(70, ' '));
+    EXPECT_EQ(h.attrAt(7, 2), 0x4E);
+  });
+  pc.type(file.string()).key(keys::kEnter).type(" ");
+  runToQuit(pc);
+  EXPECT_EQ(static_cast<unsigned char>(readAll(file)[393]), 0xFF);
+}
+
+}  // namespace
+}  // namespace torvane::maximizer
