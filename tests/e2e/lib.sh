@@ -2,7 +2,9 @@
 # screen (with colours) out. Sourced by the e2e scripts.
 set -euo pipefail
 
-E2E_SOCKET="torvane-e2e-$$"
+E2E_RUN="torvane-e2e-$$"
+E2E_PANES=0
+E2E_SOCKET="$E2E_RUN-0"
 E2E_DIR="$(mktemp -d /tmp/torvane-e2e.XXXXXX)"
 chmod 755 "$E2E_DIR"
 FAILURES=0
@@ -20,6 +22,9 @@ trap cleanup EXIT
 # after it, prints "EXIT=<status>" and keeps the pane (and its terminal modes) to look at.
 start_pane() {
   tm kill-server 2>/dev/null || true
+  # A new server per pane: a server that is still going away cannot take the new session.
+  E2E_PANES=$((E2E_PANES + 1))
+  E2E_SOCKET="$E2E_RUN-$E2E_PANES"
   tm new-session -d -x 80 -y 25 -s e2e "sleep 0.3; $*; echo EXIT=\$?; exec sleep 600"
   tm set -s escape-time 0
   tm set -g mouse on

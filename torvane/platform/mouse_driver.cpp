@@ -120,7 +120,7 @@ void MouseDriver::moveTo(int x, int y) {
 
 void MouseDriver::countInfo(Registers& r, bool presses) {
   const int b = r.bx;
-  r.ax = reported();
+  r.ax = held_;  // the buttons down now; the counts below tell of clicks in between
   if (b < 0 || b >= kButtons) {
     r.bx = 0;
     return;

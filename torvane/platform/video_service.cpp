@@ -48,9 +48,11 @@ void getCursor(Machine& m, Registers& r) {
 // new lines with blanks of attribute BH; AL = 0 (or more lines than the window has) blanks
 // the whole window.
 void scrollWindow(Machine& m, Registers& r, bool up) {
+  // A window reaching past the screen is cut at its edge; one wholly off it does nothing.
   const int lastRow = m.video.rows - 1;
-  const int top = std::min<int>(r.ch(), lastRow), bottom = std::min<int>(r.dh(), lastRow);
-  const int left = std::min<int>(r.cl(), 79), right = std::min<int>(r.dl(), 79);
+  if (r.ch() > lastRow || r.cl() > 79) return;
+  const int top = r.ch(), bottom = std::min<int>(r.dh(), lastRow);
+  const int left = r.cl(), right = std::min<int>(r.dl(), 79);
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1;
   int lines = r.al();

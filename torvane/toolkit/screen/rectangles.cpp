@@ -1,5 +1,8 @@
 #include "torvane/toolkit/screen/rectangles.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "torvane/platform/machine.hpp"
 
 namespace torvane::toolkit {
@@ -7,8 +10,26 @@ namespace torvane::toolkit {
 namespace {
 constexpr int kRowBytes = 160;
 
-std::uint8_t* cellsAt(std::uint16_t segment) {
-  return platform::pc().memory.data() + platform::Memory::linear(segment, 0);
+// The byte offset of cell (row, col) in the video segment. Offsets are 16-bit, so any
+// row and column, however far off the screen, stay inside the segment.
+std::uint16_t cellOffset(int row, int col) {
+  return static_cast<std::uint16_t>((row - 1) * kRowBytes + (col - 1) * 2);
+}
+
+// Block copies of `count` bytes between video memory at segment:offset and a buffer; a
+// block that would run past the end of memory wraps as the memory does.
+void readVideo(std::uint16_t segment, std::uint16_t offset, char* out, std::size_t count) {
+  auto& memory = platform::pc().memory;
+  const auto at = platform::Memory::linear(segment, offset);
+  if (at + count > platform::Memory::kSize) return memory.read(segment, offset, out, count);
+  std::memcpy(out, memory.data() + at, count);
+}
+
+void writeVideo(std::uint16_t segment, std::uint16_t offset, const char* in, std::size_t count) {
+  auto& memory = platform::pc().memory;
+  const auto at = platform::Memory::linear(segment, offset);
+  if (at + count > platform::Memory::kSize) return memory.write(segment, offset, in, count);
+  std::memcpy(memory.data() + at, in, count);
 }
 }  // namespace
 
@@ -21,27 +42,30 @@ std::uint16_t videoSegment() {
 
 void copyRectangleOut(std::int16_t row1, std::int16_t col1, std::int16_t row2, std::int16_t col2,
                       std::string& buffer) {
-  const auto* video = cellsAt(videoSegment());
+  const int w = col2 - col1 + 1, h = row2 - row1 + 1;
+  if (w < 1 || h < 1) return;
+  const auto rowBytes = static_cast<std::size_t>(2 * w);
+  const auto needed = 2 + rowBytes * static_cast<std::size_t>(h);
+  if (buffer.size() < needed) buffer.resize(needed + 2, ' ');  // too short: lengthened
+  const std::uint16_t segment = videoSegment();
   buffer[0] = static_cast<char>(col2 - col1);
   buffer[1] = static_cast<char>(row2 - row1);
-  const auto rowBytes = static_cast<std::size_t>((col2 - col1 + 1) * 2);
   std::size_t at = 2;
-  for (int r = row1; r <= row2; ++r) {
-    buffer.replace(at, rowBytes,
-                   reinterpret_cast<const char*>(video + (r - 1) * kRowBytes + (col1 - 1) * 2),
-                   rowBytes);
-    at += rowBytes;
+  for (int r = row1; r <= row2; ++r, at += rowBytes) {
+    readVideo(segment, cellOffset(r, col1), buffer.data() + at, rowBytes);
   }
 }
 
 void copyRectangleIn(std::int16_t row, std::int16_t col, const std::string& buffer) {
-  auto* video = cellsAt(videoSegment());
+  if (buffer.size() < 2) return;
+  const std::uint16_t segment = videoSegment();
   const int w = static_cast<std::uint8_t>(buffer[0]) + 1;
   const int h = static_cast<std::uint8_t>(buffer[1]) + 1;
-  const auto rowBytes = static_cast<std::size_t>(w * 2);
-  for (int i = 0; i < h; ++i) {
-    buffer.copy(reinterpret_cast<char*>(video + (row - 1 + i) * kRowBytes + (col - 1) * 2),
-                rowBytes, 2 + static_cast<std::size_t>(i) * rowBytes);
+  const auto rowBytes = static_cast<std::size_t>(2 * w);
+  // Rows the buffer does not hold in full are not written.
+  for (int i = 0; i < h && 2 + (static_cast<std::size_t>(i) + 1) * rowBytes <= buffer.size(); ++i) {
+    writeVideo(segment, cellOffset(row + i, col),
+               buffer.data() + 2 + static_cast<std::size_t>(i) * rowBytes, rowBytes);
   }
 }
 
@@ -60,26 +84,25 @@ void restoreRectangle(std::int16_t row, std::int16_t col, const std::string& buf
   const int w = static_cast<std::uint8_t>(buffer[0]) + 1;
   const int h = static_cast<std::uint8_t>(buffer[1]) + 1;
   if (buffer.size() < static_cast<std::size_t>(2 + 2 * w * h)) return;
-  // Cells that would fall right of column 80 or below the last line are left out.
   const int rows = platform::pc().video.rows;
   if (col + w - 1 <= 80 && row + h - 1 <= rows) return copyRectangleIn(row, col, buffer);
-  auto* video = cellsAt(videoSegment());
+  // Cells that would fall right of column 80 or below the last line are left out.
+  const std::uint16_t segment = videoSegment();
+  const int shownColumns = std::min(w, 81 - col);
   for (int i = 0; i < h && row + i <= rows; ++i) {
-    for (int j = 0; j < w && col + j <= 80; ++j) {
-      const std::size_t from = 2 + static_cast<std::size_t>((i * w + j) * 2);
-      auto* cell = video + (row - 1 + i) * kRowBytes + (col - 1 + j) * 2;
-      cell[0] = static_cast<std::uint8_t>(buffer[from]);
-      cell[1] = static_cast<std::uint8_t>(buffer[from + 1]);
-    }
+    writeVideo(segment, cellOffset(row + i, col),
+               buffer.data() + 2 + static_cast<std::size_t>(i * w * 2),
+               static_cast<std::size_t>(2 * shownColumns));
   }
 }
 
 void paintAttributes(std::int16_t row1, std::int16_t col1, std::int16_t row2, std::int16_t col2,
                      std::int16_t attribute) {
-  auto* video = cellsAt(videoSegment());
+  const std::uint16_t segment = videoSegment();
   for (int r = row1; r <= row2; ++r) {
     for (int c = col1; c <= col2; ++c) {
-      video[(r - 1) * kRowBytes + (c - 1) * 2 + 1] = static_cast<std::uint8_t>(attribute & 0xFF);
+      platform::pc().memory.setByte(segment, static_cast<std::uint16_t>(cellOffset(r, c) + 1),
+                                    static_cast<std::uint8_t>(attribute & 0xFF));
     }
   }
 }

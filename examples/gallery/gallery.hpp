@@ -1,0 +1,43 @@
+#pragma once
+// The toolkit gallery: a menu of screens, each showing one group of toolkit operations
+// live. Each group of screens lives in its own file and hands its screens to the menu.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace torvane::gallery {
+
+struct GalleryScreen {
+  std::string title;           // code page 437, as the menu shows it
+  std::function<void()> show;  // runs the screen until the user leaves it
+};
+
+// Boxes, scrolling, frames, banner, character table, desktops, mouse, keyboard routines
+// and the print-screen redirect (screen_toolkit_screens.cpp).
+std::vector<GalleryScreen> screenToolkitScreens();
+// The dialogs and forms (dialog_screens.cpp).
+std::vector<GalleryScreen> dialogScreens();
+
+// Every screen, in menu order.
+std::vector<GalleryScreen> allScreens();
+
+// The menu: shows the screens' titles, runs the one chosen (digit or letter, arrows and
+// Enter, or a click), and returns when the user presses Escape or picks "Quit".
+void runGallery(const std::vector<GalleryScreen>& screens);
+
+// ---- Helpers for the screens -----------------------------------------------------------
+
+// Clears a 25-line screen to grey on black and shows `title` in the top bar and `help`
+// in the bottom bar (both code page 437). The cursor is hidden.
+void beginScreen(const std::string& title, const std::string& help);
+
+// Waits (without using the CPU) for a key or a click and returns the toolkit key code, 0
+// for a click (its cell in column and row).
+std::int16_t waitEvent(std::int16_t& column, std::int16_t& row);
+std::int16_t waitEvent();
+
+// Waits until Escape or Enter, or a click; for screens that only show something.
+void waitToLeave();
+
+}  // namespace torvane::gallery
