@@ -138,7 +138,7 @@ std::string readKey() {
   Registers r;
   r.setAh(0x00);
   m().interrupt(0x16, r);
-  if (r.al() == 0 || r.al() == 0xE0) {
+  if (r.al() == 0 || (r.al() == 0xE0 && r.ah() != 0)) {  // 224 with scan 0 is the character
     return std::string{'\0', static_cast<char>(r.ah())};
   }
   return std::string(1, static_cast<char>(r.al()));

@@ -35,13 +35,15 @@ void MouseDriver::report(int col0, int row0, std::uint8_t buttons) {
     const bool was = (held_ & bit) != 0, now = (buttons & bit) != 0;
     if (!was && now) {
       ++presses_[b];
+      unseen_ |= bit;
       pressX_[b] = x_;
       pressY_[b] = y_;
     } else if (was && !now) {
       ++releases_[b];
       releaseX_[b] = x_;
       releaseY_[b] = y_;
-      latched_ |= bit;  // a status read still sees this press once
+      // A press that no status read has seen yet is still reported once.
+      if (unseen_ & bit) latched_ |= bit;
     }
   }
   held_ = buttons;
@@ -50,6 +52,7 @@ void MouseDriver::report(int col0, int row0, std::uint8_t buttons) {
 void MouseDriver::releaseAll() {
   if (held_ != 0) report(x_ / 8, y_ / 8, 0);
   latched_ = 0;
+  unseen_ = 0;
 }
 
 void MouseDriver::call(Registers& r) {
@@ -97,6 +100,7 @@ void MouseDriver::reset(Registers& r) {
   presses_ = {};
   releases_ = {};
   latched_ = 0;
+  unseen_ = 0;
   mickeysX_ = mickeysY_ = 0;
   ratioX_ = 8;
   ratioY_ = 16;
@@ -110,6 +114,7 @@ void MouseDriver::status(Registers& r) {
   r.cx = asWord(x_);
   r.dx = asWord(y_);
   latched_ = 0;
+  unseen_ = 0;
 }
 
 void MouseDriver::moveTo(int x, int y) {

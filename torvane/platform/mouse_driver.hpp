@@ -58,6 +58,7 @@ class MouseDriver {
   int x_ = 320, y_ = 96;
   std::uint8_t held_ = 0;
   std::uint8_t latched_ = 0;  // pressed and released again before any status read saw it
+  std::uint8_t unseen_ = 0;   // pressed since the last status read
   std::array<std::uint16_t, kButtons> presses_{}, releases_{};
   std::array<int, kButtons> pressX_{}, pressY_{}, releaseX_{}, releaseY_{};
   int minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;
