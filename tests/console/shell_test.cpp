@@ -1,0 +1,209 @@
+#include "torvane/console/shell.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "torvane/console/console.hpp"
+#include "torvane/console/errors.hpp"
+#include "torvane/console/files.hpp"
+#include "torvane/console/shell_parser.hpp"
+#include "torvane/platform/headless.hpp"
+
+namespace torvane::console {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Headless;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/torvane-shell-XXXXXX";
+    path_ = mkdtemp(name);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+std::string dosForm(const fs::path& p) {
+  std::string s = "C:" + p.string();
+  std::replace(s.begin(), s.end(), '/', '\\');
+  return s;
+}
+
+TEST(ShellParser, SplitsPipesRedirectionsNamesAndArguments) {
+  const auto S = [](std::string name, std::vector<std::string> args = {}, std::string in = "",
+                    std::string out = "", bool append = false) {
+    return ShellStage{std::move(name), std::move(args), std::move(in), std::move(out), append};
+  };
+  struct Case {
+    const char* line;
+    std::vector<ShellStage> stages;
+  };
+  const Case cases[] = {
+      {"cd", {S("cd")}},
+      {"CD \\games\\tq", {S("CD", {"\\games\\tq"})}},
+      {"cd\\", {S("cd", {"\\"})}},
+      {"cd..", {S("cd", {".."})}},
+      {"  a:  ", {S("a:")}},
+      {"cd \"My Games\"", {S("cd", {"My Games"})}},
+      {"dir C:\\DATEN\\*.TXT > liste.msk | sort",
+       {S("dir", {"C:\\DATEN\\*.TXT"}, "", "liste.msk"), S("sort")}},
+      {"tree >> liste.lst", {S("tree", {}, "", "liste.lst", true)}},
+      {">version.lst ver", {S("ver", {}, "", "version.lst")}},
+      {"sort <in.txt>out.txt", {S("sort", {}, "in.txt", "out.txt")}},
+      {"say \"a|b>c\" > \"x y\"", {S("say", {"a|b>c"}, "", "x y")}},
+      {"ver|sort|sort", {S("ver"), S("sort"), S("sort")}},
+      {"", {}},
+      {"   ", {}},
+  };
+  for (const auto& c : cases) {
+    const auto stages = parseCommandLine(c.line);
+    ASSERT_TRUE(stages) << c.line;
+    EXPECT_EQ(*stages, c.stages) << c.line;
+  }
+  for (const char* bad : {"dir >", "dir > ", "sort <", "| sort", "dir | | sort", "dir |", "> x"}) {
+    EXPECT_FALSE(parseCommandLine(bad)) << bad;
+  }
+}
+
+class Shell : public ::testing::Test {
+ protected:
+  Shell() {
+    // Two commands of the test's own: one writes its arguments, one upper-cases its input.
+    registerShellCommand("say", [](ShellCall& call) {
+      std::string line;
+      for (const auto& a : call.args) line += (line.empty() ? "" : " ") + a;
+      call.output += line + "\r\n";
+    });
+    registerShellCommand("UPPER", [](ShellCall& call) {
+      for (char c : call.input) call.output += static_cast<char>(std::toupper(c));
+    });
+  }
+  TempDir dir;
+  Headless pc;
+};
+
+TEST_F(Shell, CdPrintsAndChangesTheDirectoryAndTheChangeStays) {
+  fs::create_directories(dir.path() / "Games" / "TQ");
+  changeDirectory(dir.path().string());
+  runShell("cd");
+  EXPECT_EQ(pc.row(1).substr(0, dosForm(dir.path()).size()), dosForm(dir.path()));
+  EXPECT_EQ(cursorRow(), 2);
+
+  runShell("cd games\\tq");  // case fallback, relative
+  EXPECT_EQ(currentDirectory(), dosForm(dir.path() / "Games" / "TQ"));
+  runShell("chdir..");
+  EXPECT_EQ(currentDirectory(), dosForm(dir.path() / "Games"));
+  runShell("cd c:");
+  EXPECT_EQ(pc.row(2).substr(0, dosForm(dir.path() / "Games").size()),
+            dosForm(dir.path() / "Games"));
+  runShell("cd\\");
+  EXPECT_EQ(currentDirectory(), "C:\\");
+  runShell("CD " + dir.path().string() + "/nope");
+  EXPECT_EQ(currentDirectory(), "C:\\");
+  EXPECT_EQ(pc.row(3).substr(0, 20), "Pfad nicht gefunden!");
+}
+
+TEST_F(Shell, DriveChangeNeedsAReadyDrive) {
+  runShell("A:");
+  EXPECT_EQ(currentDirectory().substr(0, 2), "C:");
+  EXPECT_EQ(pc.row(1).substr(0, 18), "Diskette / Platte ");
+  runShell("q:");
+  EXPECT_EQ(currentDirectory().substr(0, 2), "C:");
+  EXPECT_EQ(pc.row(2).rfind("Gerät nicht verfügbar.", 0), 0u) << pc.row(2);
+  changeDrive("A");  // selecting an empty drive works; the shell brings C: back
+  runShell("c:");
+  EXPECT_EQ(currentDirectory().substr(0, 2), "C:");
+  EXPECT_EQ(pc.row(3), std::string(80, ' '));
+}
+
+TEST_F(Shell, PipesAndRedirectionsCarryTheText) {
+  const std::string out = dir / "out.txt";
+  runShell("say hallo welt | upper > " + out);
+  EXPECT_EQ(readAll(out), "HALLO WELT\r\n");
+  runShell("say noch eine >> " + out);
+  EXPECT_EQ(readAll(out), "HALLO WELT\r\nnoch eine\r\n");
+  runShell("upper < " + out + " | upper");
+  EXPECT_EQ(pc.row(1).substr(0, 10), "HALLO WELT");
+  EXPECT_EQ(pc.row(2).substr(0, 9), "NOCH EINE");
+  runShell("say weg > nul");
+  runShell("say > " + out + " | upper");  // the file took the text: nothing reaches upper
+  EXPECT_EQ(readAll(out), "\r\n");
+  EXPECT_EQ(pc.row(3), std::string(80, ' '));
+  EXPECT_EQ(cursorRow(), 3);
+}
+
+TEST_F(Shell, UnknownCommandsSaySoAndChangeNothing) {
+  const std::string before = currentDirectory();
+  runShell("format a: /s");
+  EXPECT_EQ(pc.row(1).substr(0, 27), "Unbekannter Befehl: format ");
+  runShell("xyz > " + (dir / "x.txt"));
+  EXPECT_EQ(readAll(dir / "x.txt"), "Unbekannter Befehl: xyz\r\n");
+  runShell("dir >");
+  EXPECT_EQ(pc.row(2).substr(0, 13), "Syntaxfehler ");
+  EXPECT_EQ(currentDirectory(), before);
+}
+
+TEST_F(Shell, NoLineReachesAHostShell) {
+  const std::string marker = dir / "marker";
+  const std::string lines[] = {
+      "touch " + marker,           "/usr/bin/touch " + marker,   "sh -c 'touch " + marker + "'",
+      "cd; touch " + marker,       "cd & touch " + marker,       "cd && touch " + marker,
+      "cd `touch " + marker + "`", "cd $(touch " + marker + ")", "say x > $(touch " + marker + ")",
+  };
+  changeDirectory(dir.path().string());
+  for (const auto& line : lines) {
+    runShell(line);
+    EXPECT_FALSE(fs::exists(marker)) << line;
+  }
+  EXPECT_EQ(currentDirectory(), dosForm(dir.path()));
+}
+
+TEST_F(Shell, FailingRedirectionsRaiseTheirErrors) {
+  fs::create_directory(dir.path() / "sub");
+  bool ran = false;
+  registerShellCommand("mark", [&](ShellCall&) { ran = true; });
+  struct Case {
+    std::string line;
+    int expected;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"mark < " + (dir / "missing.txt"), 53, false},       {"mark < " + (dir / "sub"), 75, false},
+      {"mark > " + (dir / "nodir/x.txt"), 76, true},        {"mark > " + (dir / "sub"), 75, true},
+      {"mark > " + (dir / "sub") + " | say nie", 75, true},
+  };
+  for (const auto& c : cases) {
+    ran = false;
+    std::vector<int> raised;
+    {
+      ErrorScope scope([&] {
+        raised.push_back(errorNumber());
+        return Resolution::ResumeNext;
+      });
+      runShell(c.line);
+    }
+    EXPECT_EQ(raised, std::vector<int>{c.expected}) << c.line;
+    EXPECT_EQ(ran, c.runs) << c.line;
+  }
+  EXPECT_EQ(pc.text().find("nie"), std::string::npos);  // the rest of the line did not run
+}
+
+}  // namespace
+}  // namespace torvane::console

@@ -1,0 +1,59 @@
+#include "torvane/console/shell_commands.hpp"
+
+#include "torvane/console/errors.hpp"
+#include "torvane/platform/drives.hpp"
+
+namespace torvane::console {
+
+namespace {
+constexpr const char* kLineEnd = "\r\n";
+
+void writeError(ShellCall& call, int error) { call.output += errorText(error) + kLineEnd; }
+
+bool isDriveOnly(const std::string& s) {
+  return s.size() == 2 && s[1] == ':' &&
+         ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
+}
+}  // namespace
+
+const std::vector<BuiltinCommand>& builtinShellCommands() {
+  static const std::vector<BuiltinCommand> kCommands = {
+      {"cd", changeDirectoryCommand},
+      {"chdir", changeDirectoryCommand},
+  };
+  return kCommands;
+}
+
+void changeDriveCommand(char letter, ShellCall& call) {
+  auto& drives = platform::drives();
+  const char previous = drives.currentDrive();
+  int error = drives.selectDrive(letter);
+  if (error == 0) {
+    // Unlike selecting it, working on a drive needs it ready.
+    const platform::HostPath probe = drives.resolve(std::string(1, letter) + ":.");
+    if (!probe) {
+      error = probe.error;
+      (void)drives.selectDrive(previous);
+    }
+  }
+  if (error != 0) writeError(call, error);
+}
+
+void changeDirectoryCommand(ShellCall& call) {
+  auto& drives = platform::drives();
+  std::string path;
+  for (const auto& a : call.args) path += (path.empty() ? "" : " ") + a;
+  if (path.empty()) {
+    call.output += drives.currentDirectory() + kLineEnd;
+    return;
+  }
+  if (isDriveOnly(path)) {
+    const platform::HostPath probe = drives.resolve(path + ".");
+    if (!probe) return writeError(call, probe.error);
+    call.output += drives.currentDirectory(path[0]) + kLineEnd;
+    return;
+  }
+  if (const int error = drives.changeDirectory(path)) writeError(call, error);
+}
+
+}  // namespace torvane::console
