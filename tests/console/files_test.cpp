@@ -21,40 +21,18 @@
 #include "torvane/console/errors.hpp"
 #include "torvane/platform/drives.hpp"
 #include "torvane/platform/headless.hpp"
+#include "tests/support/temp_files.hpp"
 
 namespace torvane::console {
 namespace {
 
+using test_support::FileSizeLimit;
+using test_support::readAll;
+using test_support::TempDir;
+using test_support::writeAll;
+
 namespace fs = std::filesystem;
 using platform::Headless;
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-// A fresh directory per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/torvane-files-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 // Records every error raised while it lives and answers each with `answer`.
 class ErrorLog {
@@ -313,26 +291,6 @@ TEST_F(Files, ReadOnlyFileRefusesWritingToAnOrdinaryUser) {
   EXPECT_EQ(errorOpeningAsNobody((dir.path() / "new.txt").string(), FileMode::Output), 75);
   EXPECT_EQ(readAll(file), "keep");
 }
-
-// Writing past the file-size limit fails (EFBIG) for root too: a full disk in miniature.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_;
-};
 
 TEST_F(Files, FailedWritesRaiseDiskFullAndRetryGoesOn) {
   const std::string name = dir / "big.sav";

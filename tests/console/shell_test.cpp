@@ -14,31 +14,16 @@
 #include "torvane/console/files.hpp"
 #include "torvane/console/shell_parser.hpp"
 #include "torvane/platform/headless.hpp"
+#include "tests/support/temp_files.hpp"
 
 namespace torvane::console {
 namespace {
 
+using test_support::readAll;
+using test_support::TempDir;
+
 namespace fs = std::filesystem;
 using platform::Headless;
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/torvane-shell-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
 
 std::string dosForm(const fs::path& p) {
   std::string s = "C:" + p.string();

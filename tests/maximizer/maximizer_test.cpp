@@ -14,35 +14,19 @@
 #include "torvane/maximizer/saved_game_patch.hpp"
 #include "torvane/platform/bios_keys.hpp"
 #include "torvane/platform/headless.hpp"
+#include "tests/support/temp_files.hpp"
 
 namespace torvane::maximizer {
 namespace {
 
+using test_support::FileSizeLimit;
+using test_support::readAll;
+using test_support::TempDir;
+using test_support::writeAll;
+
 namespace fs = std::filesystem;
 using platform::Headless;
 namespace keys = platform::keys;
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/torvane-maximizer-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // A recognisable 1 KB file: byte i holds i mod 251.
 std::string sample(std::size_t size = 1024) {
@@ -195,27 +179,6 @@ TEST(PatchSavedGame, KeyDuringTheErrorLineEndsItAndReachesTheChoiceField) {
   EXPECT_LT(pc.elapsed_ms(), 2000);
   EXPECT_TRUE(pc.scriptDone());
 }
-
-// The probe succeeds, every write fails: the file-size limit makes writing past it fail
-// (EFBIG) even for root, like a read-only file does for a user.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_;
-};
 
 TEST(PatchSavedGame, FailedWriteShowsTheErrorOnceAndNoConfirmation) {
   TempDir dir;

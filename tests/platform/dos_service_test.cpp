@@ -12,32 +12,18 @@
 
 #include "torvane/platform/drives.hpp"
 #include "torvane/platform/headless.hpp"
+#include "tests/support/temp_files.hpp"
 
 namespace torvane::platform {
 namespace {
+
+using test_support::TempDir;
+using test_support::writeAll;
 
 namespace fs = std::filesystem;
 
 constexpr std::uint16_t kNameSeg = 0x2000;  // where the tests put names
 constexpr std::uint16_t kBufferSeg = 0x3000;
-
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/torvane-dos-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  std::string str() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
-
-void touch(const fs::path& p, const std::string& bytes = "") {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // Sets a file's modification time to a local date and time.
 void setLocalTime(const fs::path& p, int year, int month, int day, int h, int m, int s) {
@@ -170,10 +156,10 @@ TEST_F(DosService, DtaIsSetAndReported) {
 }
 
 TEST_F(DosService, FindFillsTheRecordAtTheDta) {
-  touch(dir.path() / "A.TXT", "0123456789");
-  touch(dir.path() / "B.TXT");
-  touch(dir.path() / "hidden.txt", "h");
-  touch(dir.path() / "A very long name.text", std::string(70000, 'x'));
+  writeAll(dir.path() / "A.TXT", "0123456789");
+  writeAll(dir.path() / "B.TXT");
+  writeAll(dir.path() / "hidden.txt", "h");
+  writeAll(dir.path() / "A very long name.text", std::string(70000, 'x'));
   fs::create_directory(dir.path() / "SUB");
   setLocalTime(dir.path() / "A.TXT", 2001, 2, 3, 4, 5, 6);
   ASSERT_FALSE(setAttributes(dir.str() + "/B.TXT", 0x00).carry());
@@ -218,7 +204,7 @@ TEST_F(DosService, FindFillsTheRecordAtTheDta) {
 }
 
 TEST_F(DosService, SearchesWithTheirOwnDtasGoOnIndependently) {
-  for (const char* n : {"1.A", "2.A", "3.A", "1.B", "2.B"}) touch(dir.path() / n);
+  for (const char* n : {"1.A", "2.A", "3.A", "1.B", "2.B"}) writeAll(dir.path() / n);
   const auto start = [&](FarPtr dta, const std::string& pattern) {
     call(Registers{.ax = 0x1A00, .dx = dta.offset, .ds = dta.segment});
     return call(withName(0x4E00, dir.str() + "/" + pattern));
@@ -241,7 +227,7 @@ TEST_F(DosService, SearchesWithTheirOwnDtasGoOnIndependently) {
 }
 
 TEST_F(DosService, FindFailuresSetCarryAndTheErrorCode) {
-  touch(dir.path() / "only.txt");
+  writeAll(dir.path() / "only.txt");
   struct Case {
     std::string pattern;
     std::uint16_t cx, ax;
@@ -271,7 +257,7 @@ TEST_F(DosService, FindFailuresSetCarryAndTheErrorCode) {
 
 TEST_F(DosService, AttributesMapToPermissionsAndTheExtendedAttribute) {
   const fs::path file = dir.path() / "save.dat";
-  touch(file);
+  writeAll(file);
   fs::permissions(file, fs::perms(0664));
   const std::string name = dir.str() + "\\SAVE.DAT   ";  // trailing blanks do not count
   EXPECT_EQ(attributesOf(name).cx, 0x20);  // a file without the extended attribute: archive

@@ -9,29 +9,15 @@
 #include <fstream>
 
 #include "torvane/platform/headless.hpp"
+#include "tests/support/temp_files.hpp"
 
 namespace torvane::platform {
 namespace {
 
+using test_support::TempDir;
+using test_support::writeAll;
+
 namespace fs = std::filesystem;
-
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/torvane-drives-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  std::string str() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
-
-void touch(const fs::path& p, const std::string& bytes = "") {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // A host path written the DOS way: "C:" and backslashes.
 std::string dosForm(const fs::path& p) {
@@ -57,9 +43,9 @@ class DrivesTest : public ::testing::Test {
  protected:
   DrivesTest() {
     fs::create_directories(dir.path() / "Games" / "TQ");
-    touch(dir.path() / "Games" / "TQ" / "Quebec-1.SAV");
-    touch(dir.path() / "Müll.txt");
-    touch(dir.path() / "Long File Name.txt");
+    writeAll(dir.path() / "Games" / "TQ" / "Quebec-1.SAV");
+    writeAll(dir.path() / "Müll.txt");
+    writeAll(dir.path() / "Long File Name.txt");
   }
   TempDir dir;
   Headless pc;
@@ -158,7 +144,7 @@ TEST_F(DrivesTest, ADirectoryWithoutACodePageFormShowsItsShortForm) {
 TEST_F(DrivesTest, ShortFormsAreUniqueAndLeadBack) {
   for (const char* n : {"LONGFI~1.TXT", "Long File Number.txt", ".profile", "archive.tar.gz",
                         "Grün ✓.txt", "short.txt", "UPPER.TXT"}) {
-    touch(dir.path() / n);
+    writeAll(dir.path() / n);
   }
   std::vector<DosEntry> entries;
   ASSERT_EQ(listDosDirectory(dir.str(), false, entries), 0);

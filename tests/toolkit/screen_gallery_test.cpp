@@ -81,7 +81,7 @@ TEST(Gallery, AClickOnAnEntryShowsItAndQuitEndsTheMenu) {
   // "5  Character table"; the wait lets the click delay pass before the next step.
   pc.click(12, 30).wait(1).run([&](Headless& h) { table = h.text(); }).type("x");
   pc.click(17, 30);  // "Esc Quit"
-  runGallery(allScreens());
+  runGallery(screenToolkitScreens());  // a menu of nine: the rows above
   EXPECT_TRUE(pc.scriptDone());
   EXPECT_NE(table.find("ASCII-Tabelle ab Zeichen #128"), std::string::npos) << table;
 }
