@@ -1,0 +1,70 @@
+#pragma once
+// Helpers shared by the dialog tests.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "torvane/console/files.hpp"
+#include "torvane/platform/headless.hpp"
+
+namespace torvane::toolkit::testing {
+
+// Every cell a letter (a..z by column) in yellow on blue, so that what a dialog leaves
+// alone, and what a shadow keeps, can be seen.
+inline void paintPattern(platform::Machine& m) {
+  auto* cells = m.videoCells();
+  for (int r = 0; r < m.video.rows; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      cells[r * 160 + c * 2] = static_cast<std::uint8_t>('a' + c % 26);
+      cells[r * 160 + c * 2 + 1] = 0x1E;
+    }
+  }
+}
+
+// The characters of row1, columns col1..col2, as code page 437 bytes.
+inline std::string charsAt(const platform::Headless& pc, int row1, int col1, int col2) {
+  std::string out;
+  for (int c = col1; c <= col2; ++c) out += static_cast<char>(pc.charAt(row1, c));
+  return out;
+}
+
+// The attribute bytes of row1, columns col1..col2.
+inline std::string attrsAt(const platform::Headless& pc, int row1, int col1, int col2) {
+  std::string out;
+  for (int c = col1; c <= col2; ++c) out += static_cast<char>(pc.attrAt(row1, c));
+  return out;
+}
+
+// A click whose press and release both arrive between two polls of the mouse: the
+// driver reports it to exactly one status read.
+inline platform::Headless& tap(platform::Headless& pc, int row1, int col1) {
+  return pc.events(
+      {platform::MouseEvent{col1 - 1, row1 - 1, 1}, platform::MouseEvent{col1 - 1, row1 - 1, 0}});
+}
+
+// A fresh directory that is the process's current directory while the object lives, so
+// that the data files the dialogs open from the current directory are the test's own.
+class TempWorkDir {
+ public:
+  TempWorkDir() : previous_(std::filesystem::current_path()) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "torvane-dialogs-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+    std::filesystem::current_path(dir_);
+  }
+  ~TempWorkDir() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  TempWorkDir(const TempWorkDir&) = delete;
+  TempWorkDir& operator=(const TempWorkDir&) = delete;
+
+  const std::filesystem::path& path() const { return dir_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path dir_;
+};
+
+}  // namespace torvane::toolkit::testing
