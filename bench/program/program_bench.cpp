@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "pty_session.hpp"
+#include "bench/pty_session.hpp"
 
 using namespace torvane::bench;
 using namespace std::chrono;

@@ -79,7 +79,35 @@ TEST(Renderer, SendsOnlyTheCellThatChanged) {
   put(cells, 11, 44, 'X', 0x4E);  // an unchanged cell of the same colour between: sent again
   put(cells, 11, 46, 'W', 0x4E);  // one of another colour: jumped over
   r.frame(v, cells.data(), 120, 40, out);
-  EXPECT_EQ(out, "Y-X\x1b[1CW");
+  EXPECT_EQ(out, "Y-X\x1b[CW");
+}
+
+// Editing a field: the frame that draws the field leaves the pen in its colours, so a
+// typed character costs one byte and a Backspace at the end of the text three.
+TEST(Renderer, TypingInAFieldCostsTheEchoAlone) {
+  Renderer r;
+  Video v;
+  auto cells = blankCells();
+  for (int c = 2; c <= 71; ++c) put(cells, 7, c, ' ', 0x4E);
+  put(cells, 9, 30, 'x', 0x07);  // drawn after the field: the pen ends grey
+  v.cursorRow0 = 6;
+  v.cursorCol0 = 1;
+  std::string out;
+  r.frame(v, cells.data(), 80, 25, out);
+  const struct {
+    char ch;
+    int col0;  // the cursor afterwards
+    const char* bytes;
+  } kSteps[] = {{'a', 2, "a"}, {'b', 3, "b"}, {' ', 2, "\b \b"}};
+  int col1 = 2;
+  for (const auto& step : kSteps) {
+    put(cells, 7, step.ch == ' ' ? col1 - 1 : col1, static_cast<std::uint8_t>(step.ch), 0x4E);
+    col1 = step.col0 + 1;
+    v.cursorCol0 = step.col0;
+    out.clear();
+    r.frame(v, cells.data(), 80, 25, out);
+    EXPECT_EQ(out, step.bytes) << "after '" << step.ch << "'";
+  }
 }
 
 TEST(Renderer, DosAttributesMapToTheSixteenColourPalette) {

@@ -1,15 +1,19 @@
 #include "torvane/platform/memory.hpp"
 
+#include <new>
+
 namespace torvane::platform {
 
-Memory::Memory() = default;
+Memory::Memory() : bytes_(static_cast<std::uint8_t*>(std::calloc(kSize, 1))) {
+  if (!bytes_) throw std::bad_alloc();
+}
 
 std::uint8_t Memory::byte(std::uint16_t segment, std::uint16_t offset) const {
-  return bytes_[linear(segment, offset)];
+  return bytes_.get()[linear(segment, offset)];
 }
 
 void Memory::setByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
-  bytes_[linear(segment, offset)] = value;
+  bytes_.get()[linear(segment, offset)] = value;
 }
 
 std::uint16_t Memory::word(std::uint16_t segment, std::uint16_t offset) const {
@@ -26,7 +30,7 @@ void Memory::read(std::uint16_t segment, std::uint16_t offset, char* out,
                   std::size_t count) const {
   std::uint32_t at = linear(segment, offset);
   for (std::size_t i = 0; i < count; ++i) {
-    out[i] = static_cast<char>(bytes_[at]);
+    out[i] = static_cast<char>(bytes_.get()[at]);
     at = (at + 1) & (kSize - 1);
   }
 }
@@ -35,7 +39,7 @@ void Memory::write(std::uint16_t segment, std::uint16_t offset, const char* in,
                    std::size_t count) {
   std::uint32_t at = linear(segment, offset);
   for (std::size_t i = 0; i < count; ++i) {
-    bytes_[at] = static_cast<std::uint8_t>(in[i]);
+    bytes_.get()[at] = static_cast<std::uint8_t>(in[i]);
     at = (at + 1) & (kSize - 1);
   }
 }
@@ -51,8 +55,8 @@ std::string Memory::readAsciiz(std::uint16_t segment, std::uint16_t offset,
                                std::size_t limit) const {
   std::string s;
   std::uint32_t at = linear(segment, offset);
-  while (s.size() < limit && bytes_[at] != 0) {
-    s.push_back(static_cast<char>(bytes_[at]));
+  while (s.size() < limit && bytes_.get()[at] != 0) {
+    s.push_back(static_cast<char>(bytes_.get()[at]));
     at = (at + 1) & (kSize - 1);
   }
   return s;

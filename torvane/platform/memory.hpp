@@ -1,8 +1,9 @@
 #pragma once
 // One flat megabyte of memory addressed as segment:offset.
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ class Memory {
   static constexpr std::size_t kSize = std::size_t{1} << 20;
 
   Memory();
+  Memory(const Memory&) = delete;
+  Memory& operator=(const Memory&) = delete;
 
   // Physical address of seg:off, wrapped at 1 MiB as on the 8086.
   static std::uint32_t linear(std::uint16_t segment, std::uint16_t offset) {
@@ -39,11 +42,15 @@ class Memory {
   // Bytes from seg:off up to (not including) the first NUL, at most `limit` of them.
   std::string readAsciiz(std::uint16_t segment, std::uint16_t offset, std::size_t limit) const;
 
-  const std::uint8_t* data() const { return bytes_.data(); }
-  std::uint8_t* data() { return bytes_.data(); }
+  const std::uint8_t* data() const { return bytes_.get(); }
+  std::uint8_t* data() { return bytes_.get(); }
 
  private:
-  std::array<std::uint8_t, kSize> bytes_{};
+  struct Free {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+  };
+  // Zeroed pages straight from the system: the megabyte costs only what is touched.
+  std::unique_ptr<std::uint8_t, Free> bytes_;
 };
 
 }  // namespace torvane::platform

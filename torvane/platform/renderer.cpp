@@ -70,26 +70,45 @@ void Renderer::setPen(std::uint8_t attr, std::string& out) {
 
 void Renderer::moveTo(int row0, int col0, const std::uint8_t* cells, std::string& out) {
   if (row0 == row0_ && col0 == col0_) return;
-  if (row0 == row0_ && col0_ >= 0 && col0 > col0_) {
-    // A few unchanged cells in the pen's colour cost less sent again than jumped over.
-    const int gap = col0 - col0_;
-    bool resend = gap <= kResendLimit;
-    for (int c = col0_; resend && c < col0; ++c) {
-      const std::uint8_t ch = cells[row0 * kRowBytes + 2 * c];
-      resend = cells[row0 * kRowBytes + 2 * c + 1] == penAttr_ && ch >= 0x20 && ch < 0x7F;
+  // The shortest of the absolute move and the relative ones the cursor's known place allows.
+  std::string best;
+  cup(best, row0, col0);
+  auto consider = [&best](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  // A carriage return reaches column 1 from wherever the cursor is on its row.
+  if (row0_ >= 0 && col0 == 0 && row0 == row0_ + 1) consider("\r\n");
+  if (row0_ >= 0 && col0_ >= 0) {
+    auto relative = [](char code, int n) {
+      return "\x1b[" + (n > 1 ? std::to_string(n) : std::string()) + code;
+    };
+    std::string vertical;
+    if (row0 < row0_) vertical = relative('A', row0_ - row0);
+    if (row0 > row0_) vertical = relative('B', row0 - row0_);
+    if (col0 == col0_) consider(vertical);
+    if (col0 == 0) consider(vertical + '\r');
+    if (col0 < col0_) {
+      const int gap = col0_ - col0;
+      consider(vertical + (gap <= 4 ? std::string(static_cast<std::size_t>(gap), '\b')
+                                    : relative('D', gap)));
     }
-    if (resend) {
-      for (int c = col0_; c < col0; ++c) out += static_cast<char>(cells[row0 * kRowBytes + 2 * c]);
-    } else {
-      out += "\x1b[";
-      appendNumber(out, gap);
-      out += 'C';
+    if (col0 > col0_) {
+      const int gap = col0 - col0_;
+      consider(vertical + relative('C', gap));
+      // A few unchanged cells in the pen's colour cost less sent again than jumped over.
+      bool resend = row0 == row0_ && gap <= kResendLimit;
+      for (int c = col0_; resend && c < col0; ++c) {
+        const std::uint8_t ch = cells[row0 * kRowBytes + 2 * c];
+        resend = cells[row0 * kRowBytes + 2 * c + 1] == penAttr_ && ch >= 0x20 && ch < 0x7F;
+      }
+      if (resend) {
+        std::string same;
+        for (int c = col0_; c < col0; ++c) same += static_cast<char>(cells[row0 * kRowBytes + 2 * c]);
+        consider(same);
+      }
     }
-  } else if (row0_ >= 0 && row0 == row0_ + 1 && col0 == 0) {
-    out += "\r\n";  // never on the last row, so it cannot scroll
-  } else {
-    cup(out, row0, col0);
   }
+  out += best;
   row0_ = row0;
   col0_ = col0;
 }
@@ -160,10 +179,12 @@ void Renderer::frame(const Video& video, const std::uint8_t* cells, int termCols
     lastRows_ = rows;
     lastBlinkEnabled_ = video.blinkEnabled;
   }
+  bool cursorRowDrawn = false;
   for (int r = 0; r < rows; ++r) {
     const std::uint8_t* now = cells + r * kRowBytes;
     std::uint8_t* was = last_.data() + r * kRowBytes;
     if (!full && std::equal(now, now + kRowBytes, was)) continue;
+    if (r == video.cursorRow0) cursorRowDrawn = true;
     for (int c = 0; c < kColumns; ++c) {
       const std::uint8_t ch = now[2 * c], attr = now[2 * c + 1];
       if (!full && ch == was[2 * c] && attr == was[2 * c + 1]) continue;
@@ -178,6 +199,14 @@ void Renderer::frame(const Video& video, const std::uint8_t* cells, int termCols
     }
   }
   valid_ = true;
+  // What is typed next most likely lands under the cursor: a frame that drew on the
+  // cursor's row (a field being edited) leaves the pen in that cell's colours, so the echo
+  // of the next key is the character alone.
+  if (cursorRowDrawn && video.cursorVisible && video.cursorCol0 >= 0 &&
+      video.cursorCol0 < kColumns) {
+    setPen(last_[static_cast<std::size_t>(video.cursorRow0 * kRowBytes + video.cursorCol0 * 2 + 1)],
+           out);
+  }
   cursor(video, out);
 }
 

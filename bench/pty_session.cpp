@@ -1,4 +1,4 @@
-#include "pty_session.hpp"
+#include "bench/pty_session.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
