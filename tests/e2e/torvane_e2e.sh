@@ -22,14 +22,20 @@ wait_for "9 - Quit"
 row() { screen | sed -n "${1}p"; }
 check "title at row 1, column 25" test "$(row 1 | cut -c25-31)" = "Torvane"
 check "menu entries at column 30" test "$(row 10 | cut -c30-56)" = "3 - Maximize Missiles/Bombs"
-check "title bar yellow on magenta" bash -c "tmux -L $E2E_SOCKET capture-pane -p -e -t e2e | head -1 | grep -q $'\e\\[[0-9;]*93[0-9;]*m\\|\e\\[[0-9;]*45[0-9;]*m'"
+colours() { screen_colours | sed -n "${1}p"; }
+has() { grep -qF -- "$2" <<<"$1"; }
+check "title bar yellow on magenta" has "$(colours 1)" $'\e[93m\e[45m'
+check "credit line bright white on magenta" has "$(colours 25)" $'\e[97m'
+check "menu light grey on black" has "$(colours 2)" $'\e[37m\e[40m'
+check "choice field yellow on red" has "$(colours 15)" $'Select: \e[93m\e[41m '
 check "choice field at row 15, column 38" test "$(pane '#{cursor_y},#{cursor_x}')" = "14,37"
 
 # --- choice 3 and choice 2 change exactly their bytes
 cp "$SAMPLE" "$E2E_DIR/stocks.sav"
 choose_and_patch 3 "  $E2E_DIR/stocks.sav  "
 wait_for "Order will be delivered before next mission."
-check "confirmation on row 10, yellow on red" bash -c "tmux -L $E2E_SOCKET capture-pane -p -e -t e2e | sed -n 10p | grep -q 'Order will'"
+check "confirmation on row 10, yellow on red" has "$(colours 10)" $'\e[93m\e[41mOrder will be delivered'
+check "row 12 asks for a key" has "$(colours 12)" "Press space to continue."
 keys Space
 wait_for "Select:"
 check "choice 3 writes 255 at 368..384 step 2" test "$(changed_bytes "$SAMPLE" "$E2E_DIR/stocks.sav")" = \
