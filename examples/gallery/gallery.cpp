@@ -20,11 +20,6 @@ constexpr std::int16_t kClickDelay_cs = 5;
 constexpr int kEntryWidth = 36;  // one menu column: hot key, two blanks, title
 constexpr int kMaxPerColumn = 17;
 
-std::string padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // The hot key of entry i: 1..9, then A..Z.
 char hotKey(std::size_t i) {
   return i < 9 ? static_cast<char>('1' + i) : static_cast<char>('A' + (i - 9));

@@ -2,6 +2,8 @@
 // The toolkit gallery: a menu of screens, each showing one group of toolkit operations
 // live. Each group of screens lives in its own file and hands its screens to the menu.
 #include <cstdint>
+#include <cstdio>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,5 +41,19 @@ std::int16_t waitEvent();
 
 // Waits until Escape or Enter, or a click; for screens that only show something.
 void waitToLeave();
+
+// printf into a std::string (at most 255 bytes).
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, pattern, args...);
+  return buffer;
+}
+
+// `text` cut or filled with blanks to `width` characters.
+inline std::string padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
 
 }  // namespace torvane::gallery

@@ -24,19 +24,6 @@ using namespace platform::literals;
 namespace key = toolkit::key;
 using std::int16_t;
 
-// printf into a std::string.
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, pattern, args...);
-  return buffer;
-}
-
-std::string padded(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // Writes `text` at (row, column) in foreground on background, with the pointer hidden.
 void put(int row, int column, const std::string& text, int foreground = 7, int background = 0) {
   toolkit::mouseHide();
