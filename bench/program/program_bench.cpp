@@ -96,25 +96,32 @@ int main(int argc, char** argv) {
 
   std::printf("| measure | result |\n|---|---|\n");
 
-  // A bare process start on the same pty: sh starts cat, cat answers the first line.
-  {
-    PtySession bare({"sh", "-c", "exec cat"}, 80, 25, "xterm-256color", false);
-    bare.send("x\n");
-    bare.waitFor("x", 2000ms);
-    std::printf("| %-44s | %.2f ms |\n", "bare start (sh -c 'exec cat') to first output",
-                ms(bare.lastByte() - bare.started()));
+  // Start-up, median of 21 starts each: a bare process start on the same kind of pty (sh
+  // starts cat, cat answers the first line) beside torvane's start to its first full frame.
+  std::vector<double> bare, start;
+  std::string firstFrame;
+  for (int i = 0; i < 21; ++i) {
+    PtySession b({"sh", "-c", "exec cat"}, 80, 25, "xterm-256color", false);
+    b.send("x\n");
+    b.waitFor("x", 2000ms);
+    bare.push_back(ms(b.lastByte() - b.started()));
+    PtySession t({torvane});
+    t.waitFor("Select:", 2000ms);
+    t.drain(30ms);
+    start.push_back(ms(t.lastByte() - t.started()));
+    firstFrame = t.output();
   }
+  std::sort(bare.begin(), bare.end());
+  std::sort(start.begin(), start.end());
+  std::printf("| %-44s | median %.2f ms (bare start: median %.2f ms) |\n",
+              "torvane start to first full frame", start[10], bare[10]);
+  // The cells need their characters (UTF-8) at least: 2000 of them, all one byte here.
+  std::printf("| %-44s | %zu bytes for 2000 cells (%.2f per cell) |\n", "first frame",
+              firstFrame.size(), static_cast<double>(firstFrame.size()) / 2000.0);
 
   PtySession s({torvane});
   const termios before = cookedTermios(true);
   s.waitFor("Select:", 2000ms);
-  s.drain(100ms);
-  const std::string firstFrame = s.output();
-  std::printf("| %-44s | %.2f ms |\n", "torvane start to first full frame",
-              ms(s.lastByte() - s.started()));
-  // The cells need their characters (UTF-8) at least: 2000 of them, all one byte here.
-  std::printf("| %-44s | %zu bytes for 2000 cells (%.2f per cell) |\n", "first frame",
-              firstFrame.size(), static_cast<double>(firstFrame.size()) / 2000.0);
   printIdle("torvane: idle at the main menu", measureIdle(s, idleSeconds));
 
   s.send("3\r");
@@ -138,8 +145,9 @@ int main(int argc, char** argv) {
     latencies.push_back(ms(s.lastByte() - t0));
   }
   std::sort(latencies.begin(), latencies.end());
-  std::printf("| %-44s | median %.3f ms, worst %.3f ms |\n", "torvane: key latency",
-              latencies[latencies.size() / 2], latencies.back());
+  std::printf("| %-44s | median %.3f ms, 99th percentile %.3f ms, worst %.3f ms |\n",
+              "torvane: key latency", latencies[latencies.size() / 2],
+              latencies[latencies.size() * 99 / 100], latencies.back());
 
   // Patch times: clear the field, type the path, Enter until the confirmation.
   auto patch = [&](const std::string& path) {
