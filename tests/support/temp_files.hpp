@@ -1,5 +1,5 @@
 #pragma once
-// Real files for tests: a fresh directory per test, whole-file reads and writes, and a
+// Real files for tests: a fresh directory per test (also as the current directory), whole-file reads and writes, and a
 // file-size limit that makes writes fail (EFBIG) even for root, like a full disk.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -38,6 +38,20 @@ class TempDir {
 
  private:
   fs::path path_;
+};
+
+// A TempDir that is the process's current directory while it lives, for code that opens
+// its data files from the current directory.
+class TempWorkDir : public TempDir {
+ public:
+  TempWorkDir() : previous_(fs::current_path()) { fs::current_path(path()); }
+  ~TempWorkDir() {
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+  }
+
+ private:
+  fs::path previous_;
 };
 
 inline std::string readAll(const fs::path& p) {

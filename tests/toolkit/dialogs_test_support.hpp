@@ -6,6 +6,7 @@
 
 #include "torvane/console/files.hpp"
 #include "torvane/platform/headless.hpp"
+#include "tests/support/temp_files.hpp"
 
 namespace torvane::toolkit::testing {
 
@@ -42,29 +43,6 @@ inline platform::Headless& tap(platform::Headless& pc, int row1, int col1) {
       {platform::MouseEvent{col1 - 1, row1 - 1, 1}, platform::MouseEvent{col1 - 1, row1 - 1, 0}});
 }
 
-// A fresh directory that is the process's current directory while the object lives, so
-// that the data files the dialogs open from the current directory are the test's own.
-class TempWorkDir {
- public:
-  TempWorkDir() : previous_(std::filesystem::current_path()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "torvane-dialogs-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    std::filesystem::current_path(dir_);
-  }
-  ~TempWorkDir() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  TempWorkDir(const TempWorkDir&) = delete;
-  TempWorkDir& operator=(const TempWorkDir&) = delete;
-
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path dir_;
-};
+using test_support::TempWorkDir;
 
 }  // namespace torvane::toolkit::testing
