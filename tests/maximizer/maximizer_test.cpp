@@ -100,6 +100,25 @@ TEST(MainMenu, DescriptionWaitsForAKeyThenTheMenuReturns) {
   runToQuit(pc);
 }
 
+TEST(MainMenu, ScreenSaverAfterTwoIdleMinutesGivesTheMenuBackExactly) {
+  Headless pc;
+  std::string menu;
+  pc.run([&](Headless& h) { menu = h.cells(); });
+  pc.wait(125).run([](Headless& h) {
+    EXPECT_NE(h.text().find("│ Taste drücken... │"), std::string::npos) << h.text();
+    EXPECT_EQ(h.text().find("9 - Quit"), std::string::npos);
+  });
+  pc.type("x");  // ends the screen saver; it is not typed into the field
+  pc.run([&](Headless& h) {
+    EXPECT_EQ(h.cells(), menu);
+    EXPECT_EQ(h.cursorRow(), 15);
+    EXPECT_EQ(h.cursorColumn(), 38);
+    EXPECT_TRUE(h.cursorVisible());
+  });
+  runToQuit(pc);
+  EXPECT_LT(pc.elapsed_ms(), 130'000);
+}
+
 struct PatchCase {
   const char* choice;
   std::vector<std::size_t> offsets0;
