@@ -31,23 +31,9 @@ std::string withoutTrailingBlanks(std::string text) {
   return text;
 }
 
-// Writes `text` at (row, column) in foreground on background, with the pointer hidden.
-void put(int row, int column, const std::string& text, int foreground = 7, int background = 0) {
-  toolkit::mouseHide();
-  console::setColor(foreground, background);
-  console::locate(row, column);
-  console::printText(text);
-  toolkit::mouseShow();
-}
-
-// Rows row1..row2 filled with a dim repeated word, so that a dialog's shadow and the
-// screen it puts back can be seen.
-void paintPattern(int row1, int row2) {
-  std::string line;
-  while (line.size() < 80) line += "Dialog ";
-  line.resize(80);
-  for (int r = row1; r <= row2; ++r) put(r, 1, line, 8, 1);
-}
+// Rows row1..row2 patterned, so that a dialog's shadow and the screen it puts back can be
+// seen.
+void paintPattern(int row1, int row2) { gallery::paintPattern(row1, row2, "Dialog ", 8, 1); }
 
 // ---- The example files ------------------------------------------------------------------
 

@@ -182,4 +182,19 @@ void runGallery(const std::vector<GalleryScreen>& screens) {
   }
 }
 
+void put(int row, int column, const std::string& text, int foreground, int background) {
+  toolkit::mouseHide();
+  console::setColor(foreground, background);
+  console::locate(row, column);
+  console::printText(text);
+  toolkit::mouseShow();
+}
+
+void paintPattern(int row1, int row2, const std::string& word, int foreground, int background) {
+  std::string line;
+  while (line.size() < 80) line += word;
+  line.resize(80);
+  for (int r = row1; r <= row2; ++r) put(r, 1, line, foreground, background);
+}
+
 }  // namespace torvane::gallery

@@ -42,6 +42,12 @@ std::int16_t waitEvent();
 // Waits until Escape or Enter, or a click; for screens that only show something.
 void waitToLeave();
 
+// Writes `text` at (row, column) in foreground on background, with the pointer hidden.
+void put(int row, int column, const std::string& text, int foreground = 7, int background = 0);
+
+// Rows row1..row2 filled with `word` repeated, in foreground on background.
+void paintPattern(int row1, int row2, const std::string& word, int foreground, int background);
+
 // printf into a std::string (at most 255 bytes).
 template <class... Args>
 std::string format(const char* pattern, Args... args) {

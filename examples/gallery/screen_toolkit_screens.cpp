@@ -24,22 +24,10 @@ using namespace platform::literals;
 namespace key = toolkit::key;
 using std::int16_t;
 
-// Writes `text` at (row, column) in foreground on background, with the pointer hidden.
-void put(int row, int column, const std::string& text, int foreground = 7, int background = 0) {
-  toolkit::mouseHide();
-  console::setColor(foreground, background);
-  console::locate(row, column);
-  console::printText(text);
-  toolkit::mouseShow();
-}
-
-// Rows row1..row2 filled with a dim repeated word, so that what a routine leaves alone
-// (an unfilled box, a shadow) can be seen.
+// Rows row1..row2 patterned, so that what a routine leaves alone (an unfilled box, a
+// shadow) can be seen.
 void paintPattern(int row1, int row2, int foreground = 8, int background = 0) {
-  std::string line;
-  while (line.size() < 80) line += "Torvane ";
-  line.resize(80);
-  for (int r = row1; r <= row2; ++r) put(r, 1, line, foreground, background);
+  gallery::paintPattern(row1, row2, "Torvane ", foreground, background);
 }
 
 // ---- Boxes ------------------------------------------------------------------------------
