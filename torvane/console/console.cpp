@@ -144,6 +144,10 @@ std::string readKey() {
   return std::string(1, static_cast<char>(r.al()));
 }
 
+void waitForKey() {
+  while (readKey().empty()) idleWait();
+}
+
 int screenChar(int row, int column) {
   if (!onScreen(row, column)) {
     badArgument();

@@ -39,6 +39,9 @@ void printText(const std::string& text, bool lineEnd = false);
 // ordinary key, NUL and the scan code for an extended key.
 std::string readKey();
 bool keyWaiting();
+// Waits, without using the CPU, until a key is pressed, and removes it. Mouse clicks do not
+// end the wait.
+void waitForKey();
 int screenChar(int row, int column);
 int screenAttr(int row, int column);
 int cursorRow();

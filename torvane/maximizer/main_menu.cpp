@@ -78,7 +78,7 @@ void showDescription() {
   setColor(7, 0);
   clearScreen();
   for (const char* line : kDescription) printText(line, true);
-  while (readKey().empty()) idleWait();
+  waitForKey();
 }
 
 void runMainMenu() {

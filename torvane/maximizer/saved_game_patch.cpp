@@ -51,10 +51,6 @@ void closeQuietly() {
   ErrorScope quiet([] { return Resolution::ResumeNext; });
   closeFile(kSavedGameFile);
 }
-
-void waitForKey() {
-  while (readKey().empty()) idleWait();
-}
 }  // namespace
 
 PatchState& patchState() { return platform::pc().modules.get<PatchState>(); }

@@ -45,7 +45,7 @@ void showCharTable() {
     }
     printCentered(24, "    Ende: Taste drücken..."_cp437);
   }
-  while (console::readKey().empty()) console::idleWait();
+  console::waitForKey();
 }
 
 void paintDesktop(std::int16_t mode) {
