@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "torvane/platform/key_decoder.hpp"
-#include "torvane/platform/renderer.hpp"
+#include "torvane/platform/terminal/key_decoder.hpp"
+#include "torvane/platform/terminal/renderer.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "torvane/platform/key_decoder.hpp"
+#include "torvane/platform/terminal/key_decoder.hpp"
 
 namespace {
 

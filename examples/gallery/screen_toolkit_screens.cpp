@@ -7,8 +7,8 @@
 
 #include "gallery.hpp"
 #include "torvane/console/console.hpp"
-#include "torvane/platform/drives.hpp"
-#include "torvane/platform/machine.hpp"
+#include "torvane/platform/dos/drives.hpp"
+#include "torvane/platform/machine/machine.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/screen/boxes.hpp"
 #include "torvane/toolkit/screen/frames.hpp"

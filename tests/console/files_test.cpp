@@ -18,10 +18,10 @@
 #include <memory>
 #include <vector>
 
-#include "torvane/console/errors.hpp"
-#include "torvane/platform/drives.hpp"
-#include "torvane/platform/headless.hpp"
 #include "tests/support/temp_files.hpp"
+#include "torvane/console/errors.hpp"
+#include "torvane/platform/dos/drives.hpp"
+#include "torvane/platform/headless/headless.hpp"
 
 namespace torvane::console {
 namespace {

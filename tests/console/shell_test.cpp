@@ -9,12 +9,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/temp_files.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
 #include "torvane/console/shell_parser.hpp"
-#include "torvane/platform/headless.hpp"
-#include "tests/support/temp_files.hpp"
+#include "torvane/platform/headless/headless.hpp"
 
 namespace torvane::console {
 namespace {

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/temp_files.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/maximizer/main_menu.hpp"
 #include "torvane/maximizer/saved_game_patch.hpp"
-#include "torvane/platform/bios_keys.hpp"
-#include "torvane/platform/headless.hpp"
-#include "tests/support/temp_files.hpp"
+#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/headless/headless.hpp"
 
 namespace torvane::maximizer {
 namespace {

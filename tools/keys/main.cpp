@@ -10,8 +10,8 @@
 
 #include "torvane/console/console.hpp"
 #include "torvane/console/program.hpp"
-#include "torvane/platform/bios_keys.hpp"
-#include "torvane/platform/machine.hpp"
+#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/machine/machine.hpp"
 #include "torvane/toolkit/input/event_reader.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"

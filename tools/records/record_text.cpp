@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "torvane/platform/cp437.hpp"
+#include "torvane/platform/text/cp437.hpp"
 #include "torvane/toolkit/dialogs/records.hpp"
 
 namespace torvane::tools {

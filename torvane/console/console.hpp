@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "torvane/platform/cp437.hpp"
+#include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::console {
 

@@ -1,6 +1,6 @@
 #include "torvane/console/error_texts.hpp"
 
-#include "torvane/platform/cp437.hpp"
+#include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::console {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "torvane/console/error_texts.hpp"
-#include "torvane/platform/cp437.hpp"
+#include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::console {
 

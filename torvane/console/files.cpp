@@ -13,10 +13,10 @@
 
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files_internal.hpp"
-#include "torvane/platform/drives.hpp"
-#include "torvane/platform/file_attributes.hpp"
-#include "torvane/platform/host_errors.hpp"
-#include "torvane/platform/machine.hpp"
+#include "torvane/platform/dos/drives.hpp"
+#include "torvane/platform/dos/file_attributes.hpp"
+#include "torvane/platform/dos/host_errors.hpp"
+#include "torvane/platform/machine/machine.hpp"
 
 namespace torvane::console {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Numbered files 1..255, drives and directories. Names are code page 437, relative to the
 // current drive and directory; DOS names ("c:\games\q.sav") and host names ("/home/me/q.sav",
-// "~/q.sav", "saves/q.sav") both work (see platform/drives.hpp).
+// "~/q.sav", "saves/q.sav") both work (see platform/dos/drives.hpp).
 //
 // Every failure is a numbered run-time error raised through raiseError (errors.hpp): Retry
 // runs the operation again, ResumeNext makes it return as if done (with the value given
@@ -10,7 +10,7 @@
 // 57 I/O error, 59 record longer than the record length, 61 disk full, 62 input past end,
 // 63 record number or byte position below 1, 64 bad file name, 68 device unavailable,
 // 70 write-protected, 71 drive not ready, 75 access refused or not a regular file,
-// 76 no such directory. Host failures map to these in platform/host_errors.hpp.
+// 76 no such directory. Host failures map to these in platform/dos/host_errors.hpp.
 //
 // Only regular files (or symbolic links to them) open: a directory, FIFO, socket or device
 // is 75 and is never opened in a way that could block or wake a device. Writes go straight

@@ -6,8 +6,8 @@
 
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/platform/terminal.hpp"
-#include "torvane/platform/terminal_guard.hpp"
+#include "torvane/platform/terminal/terminal.hpp"
+#include "torvane/platform/terminal/terminal_guard.hpp"
 
 namespace torvane::console {
 

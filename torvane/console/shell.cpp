@@ -9,9 +9,9 @@
 #include "torvane/console/files_internal.hpp"
 #include "torvane/console/shell_commands.hpp"
 #include "torvane/console/shell_parser.hpp"
-#include "torvane/platform/drives.hpp"
-#include "torvane/platform/host_errors.hpp"
-#include "torvane/platform/machine.hpp"
+#include "torvane/platform/dos/drives.hpp"
+#include "torvane/platform/dos/host_errors.hpp"
+#include "torvane/platform/machine/machine.hpp"
 
 namespace torvane::console {
 

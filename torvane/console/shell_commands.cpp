@@ -1,7 +1,7 @@
 #include "torvane/console/shell_commands.hpp"
 
 #include "torvane/console/errors.hpp"
-#include "torvane/platform/drives.hpp"
+#include "torvane/platform/dos/drives.hpp"
 
 namespace torvane::console {
 

@@ -4,7 +4,7 @@
 
 #include "torvane/console/console.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/platform/machine.hpp"
+#include "torvane/platform/machine/machine.hpp"
 #include "torvane/toolkit/input/field_editor.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 

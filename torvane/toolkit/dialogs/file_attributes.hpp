@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "torvane/platform/memory.hpp"
+#include "torvane/platform/machine/memory.hpp"
 
 namespace torvane::toolkit {
 

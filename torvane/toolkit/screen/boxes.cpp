@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "torvane/platform/machine.hpp"
+#include "torvane/platform/machine/machine.hpp"
 #include "torvane/toolkit/screen/pointer_hidden_internal.hpp"
 
 namespace torvane::toolkit {

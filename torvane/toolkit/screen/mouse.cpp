@@ -1,6 +1,6 @@
 #include "torvane/toolkit/screen/mouse.hpp"
 
-#include "torvane/platform/machine.hpp"
+#include "torvane/platform/machine/machine.hpp"
 
 namespace torvane::toolkit {
 

@@ -1,7 +1,7 @@
 #include "torvane/toolkit/screen/mouse_operations.hpp"
 
 #include "torvane/console/console.hpp"
-#include "torvane/platform/machine.hpp"
+#include "torvane/platform/machine/machine.hpp"
 
 namespace torvane::toolkit {
 

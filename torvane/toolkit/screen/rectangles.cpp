@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "torvane/platform/machine.hpp"
+#include "torvane/platform/machine/machine.hpp"
 
 namespace torvane::toolkit {
 

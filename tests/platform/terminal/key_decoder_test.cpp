@@ -1,0 +1,233 @@
+#include "torvane/platform/terminal/key_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "torvane/platform/bios/bios_keys.hpp"
+
+namespace torvane::platform {
+namespace {
+
+using std::chrono::milliseconds;
+
+std::string printable(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02x ", c);
+    out += hex;
+  }
+  return out;
+}
+
+std::string wordText(std::uint16_t w) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X:%02X", scanOf(w), asciiOf(w));
+  return text;
+}
+
+// Everything the decoder makes of `bytes`, fed at once or one byte at a time (1 ms apart,
+// as a slow link splits them), with the pending wait run out at the end.
+std::vector<InputEvent> decode(const std::string& term, const std::string& bytes,
+                               bool byteByByte = false) {
+  KeyDecoder d(term);
+  std::vector<InputEvent> out;
+  auto take = [&] {
+    while (auto e = d.next()) out.push_back(*e);
+  };
+  if (byteByByte) {
+    for (char c : bytes) {
+      d.feed(std::string_view(&c, 1));
+      take();
+      d.elapse(milliseconds(1));
+      take();
+    }
+  } else {
+    d.feed(bytes);
+    take();
+  }
+  d.elapse(milliseconds(1000));
+  take();
+  return out;
+}
+
+std::string keysText(const std::vector<InputEvent>& events) {
+  std::string out;
+  for (const auto& e : events) {
+    if (!out.empty()) out += ' ';
+    if (const auto* k = std::get_if<KeyEvent>(&e)) {
+      out += wordText(k->word);
+      if (k->shift || k->ctrl || k->alt) {
+        out += '+';
+        if (k->shift) out += 'S';
+        if (k->ctrl) out += 'C';
+        if (k->alt) out += 'A';
+      }
+    } else {
+      out += "(not a key)";
+    }
+  }
+  return out;
+}
+
+// What the terminals send for the keys of the PC keyboard, and the BIOS key words that
+// must come out, whatever the terminal type says about its own key strings.
+struct KeyCase {
+  const char* key;
+  std::string bytes;
+  std::string expected;  // key words as scan:ascii, modifiers after '+'
+};
+const KeyCase kKeys[] = {
+    {"Ctrl+Right", "\x1b[1;5C", "74:00+C"},
+    {"Ctrl+Left", "\x1b[1;5D", "73:00+C"},
+    {"Alt+X", "\x1bx", "2D:00+A"},
+    {"Alt+Shift+X", "\x1bX", "2D:00+A"},
+    {"Alt+1 Alt+0 Alt+- Alt+=",
+     "\x1b"
+     "1\x1b"
+     "0\x1b-\x1b=",
+     "78:00+A 81:00+A 82:00+A 83:00+A"},
+    {"Alt+;", "\x1b;", "27:00+A"},
+    {"Shift+F5", "\x1b[15;2~", "58:00+S"},
+    {"F1 as xterm, vt220, Linux console", "\x1bOP\x1b[11~\x1b[[A", "3B:00 3B:00 3B:00"},
+    {"F5 and F10", "\x1b[[E\x1b[15~\x1b[21~", "3F:00 3F:00 44:00"},
+    {"F12 / Ctrl+F12", "\x1b[24~\x1b[24;5~", "86:00 8A:00+C"},
+    {"Ctrl+F1 / Alt+F1", "\x1b[1;5P\x1b[1;3P", "5E:00+C 68:00+A"},
+    {"Shift+F1 / Shift+F11 / Alt+F12", "\x1b[1;2P\x1b[23;2~\x1b[24;3~", "54:00+S 87:00+S 8C:00+A"},
+    {"F11 plain, Shift, Ctrl, Alt; Shift+F12", "\x1b[23~\x1b[23;2~\x1b[23;5~\x1b[23;3~\x1b[24;2~",
+     "85:00 87:00+S 89:00+C 8B:00+A 88:00+S"},
+    {"Ctrl+Shift+F2 counts as Ctrl", "\x1b[1;6Q", "5F:00+SC"},
+    {"F13 is Shift+F1", "\x1b[25~", "54:00+S"},
+    {"Shift+Tab", "\x1b[Z", "0F:00+S"},
+    {"Home, 3 encodings", "\x1b[H\x1bOH\x1b[1~", "47:00 47:00 47:00"},
+    {"End, 3 encodings", "\x1b[F\x1bOF\x1b[4~", "4F:00 4F:00 4F:00"},
+    {"PgUp / PgDn", "\x1b[5~\x1b[6~", "49:00 51:00"},
+    {"Ctrl+PgUp / Ctrl+PgDn", "\x1b[5;5~\x1b[6;5~", "84:00+C 76:00+C"},
+    {"Ins / Del", "\x1b[2~\x1b[3~", "52:00 53:00"},
+    {"Ctrl+Del / Ctrl+Ins", "\x1b[3;5~\x1b[2;5~", "93:00+C 92:00+C"},
+    {"Shift+Up", "\x1b[1;2A", "48:00+S"},
+    {"Ctrl+Home / Ctrl+End", "\x1b[1;5H\x1b[1;5F", "77:00+C 75:00+C"},
+    {"Alt+Left / Alt+Up / Ctrl+Up", "\x1b[1;3D\x1b[1;3A\x1b[1;5A", "9B:00+A 98:00+A 8D:00+C"},
+    {"arrows, normal and application mode", "\x1b[A\x1bOB\x1b[D\x1b[C", "48:00 50:00 4B:00 4D:00"},
+    {"Escape Escape", "\x1b\x1b", "01:1B 01:1B"},
+    {"Backspace as DEL and as BS", "\x7f\x08", "0E:08 0E:08"},
+    {"Alt+Backspace", "\x1b\x7f", "0E:00+A"},
+    {"Tab Enter Ctrl+A Ctrl+K", "\x09\x0d\x01\x0b", "0F:09 1C:0D 1E:01+C 25:0B+C"},
+    {"Ctrl+@ and Ctrl+]", std::string("\x00\x1d", 2), "03:00+C 1B:1D+C"},
+    {"malformed sequences and stray 8-bit bytes are dropped, the keys around them kept",
+     "\x1b[-Ax\x1b[>1Ay\x9b"
+     "1;5Cz",
+     "2D:78 15:79 02:31 27:3B 06:35 2E:43+S 2C:7A"},
+    {"characters with their scan codes", "aA1 ~", "1E:61 1E:41+S 02:31 39:20 29:7E+S"},
+};
+
+TEST(KeyDecoder, KeysArriveAsBiosWordsUnderEveryTerminalType) {
+  for (const char* term : {"xterm-256color", "tmux-256color", "screen-256color", "linux"}) {
+    for (const auto& c : kKeys) {
+      for (bool split : {false, true}) {
+        EXPECT_EQ(keysText(decode(term, c.bytes, split)), c.expected)
+            << c.key << " under " << term << (split ? ", one byte at a time" : "")
+            << "; bytes: " << printable(c.bytes);
+      }
+    }
+  }
+}
+
+struct MouseCase {
+  const char* what;
+  std::string bytes;
+  std::vector<InputEvent> expected;
+};
+
+TEST(KeyDecoder, MouseReportsBecomeCellsAndHeldButtons) {
+  const MouseCase cases[] = {
+      {"SGR press and release",
+       "\x1b[<0;10;5M\x1b[<0;10;5m",
+       {MouseEvent{9, 4, 1}, MouseEvent{9, 4, 0}}},
+      {"SGR drag with the left button", "\x1b[<32;11;5M", {MouseEvent{10, 4, 1}}},
+      {"Ctrl+left click", "\x1b[<16;2;3M", {MouseEvent{1, 2, 1, false, true, false}}},
+      {"X10 press and release", "\x1b[M *%\x1b[M#*%", {MouseEvent{9, 4, 1}, MouseEvent{9, 4, 0}}},
+      {"right and middle held together, left released unseen",
+       "\x1b[<2;1;1M\x1b[<1;1;1M\x1b[<2;1;1m",
+       {MouseEvent{0, 0, 2}, MouseEvent{0, 0, 6}, MouseEvent{0, 0, 4}}},
+      {"the wheel is dropped", "\x1b[<64;2;3M\x1b[<65;2;3M\x1b[M`!!", {}},
+      {"columns beyond the screen clamp to its edge", "\x1b[<0;200;3M", {MouseEvent{79, 2, 1}}},
+      {"focus lost lets go; a later drag holds again",
+       "\x1b[<0;1;1M\x1b[O\x1b[I\x1b[<32;2;1M",
+       {MouseEvent{0, 0, 1}, FocusEvent{false}, FocusEvent{true}, MouseEvent{1, 0, 1}}},
+  };
+  for (const auto& c : cases) {
+    for (bool split : {false, true}) {
+      EXPECT_EQ(decode("xterm-256color", c.bytes, split), c.expected)
+          << c.what << (split ? ", one byte at a time" : "") << "; bytes: " << printable(c.bytes);
+    }
+  }
+}
+
+TEST(KeyDecoder, Utf8AndBracketedPasteBecomeCodePage437Keys) {
+  const KeyCase cases[] = {
+      {"a-umlaut typed, euro sign dropped", "\xc3\xa4\xe2\x82\xac", "00:84"},
+      {"paste: text, CR LF as one Enter, LF, other controls dropped",
+       "\x1b[200~G\xc3\xbc\xc3\x9f"
+       "e\r\nx\ty\x01\x1b[Az\n\x1b[201~",
+       "22:47 00:81 00:E1 12:65 1C:0D 2D:78 15:79 1A:5B 1E:41 2C:7A 1C:0D"},
+      {"keys around a paste are decoded as keys", "\x1b[A\x1b[200~ab\x1b[201~\x1b[B",
+       "48:00 1E:61 30:62 50:00"},
+      {"an Escape just before a paste is Escape", "\x1b\x1b[200~a\x1b[201~", "01:1B 1E:61"},
+  };
+  for (const auto& c : cases) {
+    for (bool split : {false, true}) {
+      EXPECT_EQ(keysText(decode("xterm-256color", c.bytes, split)), c.expected)
+          << c.key << (split ? ", one byte at a time" : "") << "; bytes: " << printable(c.bytes);
+    }
+  }
+  // A paste whose end has not come yet keeps typing what arrives, and waits for no timer.
+  KeyDecoder d;
+  d.feed("\x1b[200~abc\x1b[20");
+  EXPECT_EQ(d.pendingTimeout(), std::nullopt);
+  std::vector<InputEvent> events;
+  while (auto e = d.next()) events.push_back(*e);
+  EXPECT_EQ(keysText(events), "1E:61 30:62 2E:63");
+}
+
+TEST(KeyDecoder, SplitSequencesWaitAndLoneEscapeIsResolvedByTime) {
+  KeyDecoder d;
+  // A sequence cut by the link is held for its end, even 30 ms later.
+  d.feed("\x1b[1;");
+  EXPECT_EQ(d.next(), std::nullopt);
+  EXPECT_EQ(d.pendingTimeout(), KeyDecoder::kSequenceWait);
+  d.elapse(milliseconds(30));
+  EXPECT_EQ(d.next(), std::nullopt);
+  d.feed("5C");
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{keys::kCtrlRight, false, true, false}));
+  EXPECT_EQ(d.pendingTimeout(), std::nullopt);
+
+  // A lone Escape waits kEscapeWait, then is Escape; nothing is resolved early.
+  d.feed("\x1b");
+  EXPECT_EQ(d.pendingTimeout(), KeyDecoder::kEscapeWait);
+  d.elapse(KeyDecoder::kEscapeWait - milliseconds(1));
+  EXPECT_EQ(d.next(), std::nullopt);
+  EXPECT_EQ(d.pendingTimeout(), milliseconds(1));
+  d.elapse(milliseconds(1));
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{keys::kEscape}));
+  EXPECT_EQ(d.pendingTimeout(), std::nullopt);
+
+  // Escape followed in time by a letter is Alt with that letter.
+  d.feed("\x1b");
+  d.elapse(milliseconds(10));
+  d.feed("x");
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{altCharKey('x'), false, false, true}));
+
+  // A cut-off start of a paste, or of a Linux console F key, is resolved as it stands.
+  d.feed("\x1b[");
+  EXPECT_EQ(d.pendingTimeout(), KeyDecoder::kSequenceWait);
+  d.elapse(milliseconds(1000));
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{keyWord(0x1A, 0), false, false, true}));  // Alt+[
+  EXPECT_EQ(d.next(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace torvane::platform

@@ -1,0 +1,340 @@
+#include "torvane/toolkit/input/field_editor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/toolkit_fixture.hpp"
+#include "torvane/console/console.hpp"
+#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/headless/headless.hpp"
+#include "torvane/toolkit/input/key_codes.hpp"
+#include "torvane/toolkit/screen/mouse.hpp"
+
+namespace torvane::toolkit {
+namespace {
+
+// A key sequence as BIOS key words; `typed` gives the keys that type a code page 437 text.
+using Keys = std::vector<std::uint16_t>;
+Keys operator+(Keys a, const Keys& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+Keys typed(std::string_view cp437) {
+  Keys k;
+  for (char c : cp437) k.push_back(platform::charKey(static_cast<std::uint8_t>(c)));
+  return k;
+}
+const Keys kEnter{keys::kEnter};
+
+// All keys arrive in one script step, as a fast typist's would.
+void script(Headless& pc, const Keys& k) {
+  std::vector<platform::InputEvent> batch;
+  for (auto w : k) batch.push_back(KeyEvent{w});
+  pc.events(std::move(batch));
+}
+
+struct Result {
+  std::string text;
+  std::int16_t endKey = -1;
+  std::int16_t clickColumn = -1, clickRow = -1, buttons = -1;
+};
+
+Result edit(int row, int column, int width, const std::string& initial, const std::string& type) {
+  Result r;
+  r.text = initial;
+  editField(static_cast<std::int16_t>(row), static_cast<std::int16_t>(column),
+            static_cast<std::int16_t>(width), r.text, r.endKey, type, 30, 14, 4, r.clickColumn,
+            r.clickRow, r.buttons);
+  return r;
+}
+
+// The character bytes of the field's cells.
+std::string fieldCells(const Headless& pc, int row, int column, int width) {
+  std::string s;
+  for (int c = column; c < column + width; ++c) s.push_back(static_cast<char>(pc.charAt(row, c)));
+  return s;
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::string padded(std::string s, int width) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  s.resize(static_cast<std::size_t>(width), ' ');
+  return s;
+}
+
+TEST(EditField, KeySequencesGiveTextAndEndKey) {
+  struct Case {
+    const char* name;
+    int width;
+    const char* type;
+    std::string initial;
+    Keys keys;
+    std::string text;
+    std::int16_t endKey;
+  };
+  const Case kCases[] = {
+      {"menu digit", 1, "N", "", typed("7") + kEnter, "7", 399},
+      {"menu letter refused", 1, "N", "", typed("a") + kEnter, " ", 399},
+      {"empty width 1", 1, " ", "", kEnter, " ", 399},
+      {"empty width 10", 10, " ", "", kEnter, " ", 399},
+      {"text and one blank", 10, " ", "", typed("abc") + kEnter, "abc ", 399},
+      {"text filling the field", 3, " ", "", typed("abc") + kEnter, "abc", 399},
+      {"text one short of full", 4, " ", "", typed("abc") + kEnter, "abc ", 399},
+      {"typing past the last cell is ignored", 2, " ", "", typed("abc") + kEnter, "ab", 399},
+      {"trailing blanks of the initial text ignored", 10, " ", "ab   ", kEnter, "ab ", 399},
+      {"initial text longer than the field is cut", 3, " ", "abcdef", kEnter, "abc", 399},
+      {"first key replaces the content", 10, " ", "hello", typed("x") + kEnter, "x ", 399},
+      {"refused first key still clears", 5, "N", "123", typed("a") + kEnter, " ", 399},
+      {"Right, Left: overwrite", 10, " ", "hello",
+       Keys{keys::kRight, keys::kLeft} + typed("x") + kEnter, "xello ", 399},
+      {"Home keeps the first-key rule", 10, " ", "hello", Keys{keys::kHome} + typed("x") + kEnter,
+       "x ", 399},
+      {"End then typing appends", 10, " ", "ab", Keys{keys::kEnd} + typed("cd") + kEnter, "abcd ",
+       399},
+      {"insert on b", 10, " ", "abc", Keys{keys::kRight, keys::kInsert} + typed("X") + kEnter,
+       "aXbc ", 399},
+      {"insert twice is overwrite", 10, " ", "abc",
+       Keys{keys::kRight, keys::kInsert, keys::kInsert} + typed("X") + kEnter, "aXc ", 399},
+      {"insert until full, then ignored", 4, " ", "ab",
+       Keys{keys::kRight, keys::kInsert} + typed("XYZ") + kEnter, "aXYb", 399},
+      {"insert on a full field is switched off", 3, " ", "abc",
+       Keys{keys::kInsert, keys::kRight} + typed("X") + kEnter, "aXc", 399},
+      {"Backspace on the first cell does nothing", 5, " ", "abc", Keys{keys::kBackspace} + kEnter,
+       "abc ", 399},
+      {"Backspace deletes left of the cursor", 10, " ", "abcd",
+       Keys{keys::kRight, keys::kRight, keys::kBackspace} + kEnter, "acd ", 399},
+      {"Backspace after a full field only steps back", 3, " ", "abc",
+       Keys{keys::kEnd, keys::kBackspace} + kEnter, "abc", 399},
+      {"Backspace then typing overwrites", 10, " ", "abc",
+       Keys{keys::kEnd, keys::kBackspace} + typed("Z") + kEnter, "abZ ", 399},
+      {"Delete under the cursor", 10, " ", "abcd", Keys{keys::kRight, keys::kDelete} + kEnter,
+       "acd ", 399},
+      {"Delete at the text end does nothing", 10, " ", "abc",
+       Keys{keys::kEnd, keys::kDelete} + kEnter, "abc ", 399},
+      {"Delete of the last cell of a full field", 3, " ", "abc",
+       Keys{keys::kRight, keys::kRight, keys::kDelete} + kEnter, "ab ", 399},
+      {"Escape gives the empty text", 10, " ", "abc", typed("xyz") + Keys{keys::kEscape}, "", 320},
+      {"Tab", 10, " ", "abc", Keys{keys::kTab}, "abc", 322},
+      {"Shift+Tab", 10, " ", "abc", Keys{keys::kShiftTab}, "abc", 311},
+      {"Up", 10, " ", "abc", Keys{keys::kUp}, "abc", 314},
+      {"Down", 10, " ", "abc", Keys{keys::kDown}, "abc", 315},
+      {"F1", 10, " ", "abc", Keys{keys::fKey(1)}, "abc", 301},
+      {"F12", 10, " ", "abc", Keys{keys::fKey(12)}, "abc", 324},
+      {"Alt+F10", 10, " ", "abc", Keys{keys::altFKey(10)}, "abc", 340},
+      {"Ctrl+Right", 10, " ", "abc", Keys{keys::kCtrlRight}, "abc", 344},
+      {"Ctrl+A", 10, " ", "abc", typed("\x01"), "abc", 899},
+      {"Ctrl+K", 10, " ", "abc", typed("\x0b"), "abc", 347},
+      {"Page Up confirms without the blank", 10, " ", "abc", Keys{keys::kPageUp}, "abc", 399},
+      {"Page Down confirms without the blank", 10, " ", "", typed("ab") + Keys{keys::kPageDown},
+       "ab", 399},
+      // An extended key without a code of its own is typing NUL: refused by every field
+      // type, yet it is still the first key.
+      {"Alt+X is a refused first key", 10, " ", "abc", Keys{platform::altCharKey('x')} + kEnter,
+       " ", 399},
+  };
+  for (const auto& c : kCases) {
+    Headless pc;
+    script(pc, c.keys);
+    const auto r = edit(10, 5, c.width, c.initial, c.type);
+    EXPECT_EQ(r.text, c.text) << c.name;
+    EXPECT_EQ(r.endKey, c.endKey) << c.name;
+    EXPECT_EQ(r.buttons, 0) << c.name;
+    EXPECT_EQ(r.clickColumn, -1) << c.name << ": written only for a click";
+    if (c.endKey != key::kEscape) {
+      EXPECT_EQ(fieldCells(pc, 10, 5, c.width), padded(c.text, c.width))
+          << c.name << ": the field shows its buffer";
+    }
+    EXPECT_FALSE(pc.cursorVisible()) << c.name;
+  }
+}
+
+TEST(EditField, FieldTypesTakeOnlyTheirCharacters) {
+  struct Case {
+    std::string type;
+    std::string keys;  // code page 437
+    std::string text;
+  };
+  const Case kCases[] = {
+      {"N", "12a+-,.:()<>#*/x 3", "12+-,.:()<>#*/3"},
+      {"Z", "1a2:3.", "123"},
+      {"ZEIT", "12:30x", "12:30"},
+      {"L", "jxnJyN", "jnJN"},
+      {"FILE", "my.file_1!$%&()#+@-", "myfile_1!$%&()#+@-"},
+      {"A", "Größe é? 1=2"_cp437, "Größe é 1=2"_cp437},
+      {"A", "a#b@c<d\"e"_cp437, "abcde"},
+      {"A", "ÄÖÜäöüáàéèíìóòúù'-_"_cp437, "ÄÖÜäöüáàéèíìóòúù'-_"_cp437},
+      {"B", "Ärger 1*/_x"_cp437, "Ärger */x"_cp437},
+      {" ", "C:\\SPIELE\\a b.sav~ü"_cp437, "C:\\SPIELE\\a b.sav~ü"_cp437},
+      {" ", "\xff\x7f", "\xff\x7f"},
+      {"HID", "geheim", "geheim"},
+      {"xyz", "axyzbz", "xyzz"},
+      {"hid", "hidden", "hidd"},  // types are compared exactly: this is a set of its own
+      {"n", "n1nN", "nn"},
+  };
+  for (const auto& c : kCases) {
+    Headless pc;
+    script(pc, typed(c.keys) + kEnter);
+    const auto r = edit(10, 5, 25, "", c.type);
+    EXPECT_EQ(r.text, c.text + " ") << "type \"" << c.type << "\" keys " << c.keys;
+  }
+}
+
+TEST(EditField, CursorStandsWhereTheKeysLeftIt) {
+  struct Case {
+    const char* name;
+    int width;
+    std::string initial;
+    Keys keys;
+    int cell;  // P: 1..W + 1
+    const char* type = " ";
+  };
+  const Case kCases[] = {
+      {"start", 10, "abc", {}, 1},
+      {"End on ab", 5, "ab", {keys::kEnd}, 3},
+      {"End on a full field", 5, "abcde", {keys::kEnd}, 6},
+      {"End on an empty field", 5, "", {keys::kEnd}, 1},
+      {"Right stops at the last cell", 3, "a", {keys::kRight, keys::kRight, keys::kRight}, 3},
+      {"Right from after the field goes back", 3, "abc", {keys::kEnd, keys::kRight}, 3},
+      {"Left stops at the first cell", 5, "abc", {keys::kRight, keys::kLeft, keys::kLeft}, 1},
+      {"Home", 5, "abc", {keys::kEnd, keys::kHome}, 1},
+      {"insert X on b", 10, "abc", Keys{keys::kRight, keys::kInsert} + typed("X"), 3},
+      {"typing into the last cell", 2, "", typed("ab"), 3},
+      {"Backspace after a full field", 3, "abc", {keys::kEnd, keys::kBackspace}, 3},
+      {"Delete keeps the cursor", 10, "abcd", {keys::kRight, keys::kDelete}, 2},
+      {"refused character does not move", 5, "", typed("1a"), 2, "N"},
+  };
+  for (const auto& c : kCases) {
+    Headless pc;
+    int row = 0, column = 0;
+    bool visible = false;
+    script(pc, c.keys);
+    pc.run([&](Headless& h) {
+      row = h.cursorRow();
+      column = h.cursorColumn();
+      visible = h.cursorVisible();
+    });
+    script(pc, kEnter);
+    edit(12, 20, c.width, c.initial, c.type);
+    EXPECT_EQ(row, 12) << c.name;
+    EXPECT_EQ(column, 20 + c.cell - 1) << c.name;
+    EXPECT_TRUE(visible) << c.name;
+  }
+}
+
+TEST(EditField, MenuChoiceFieldDrawsInItsColoursAndLeavesThePointerShown) {
+  Headless pc;
+  console::setColor(7, 0);
+  console::clearScreen();
+  mouseShow();
+  std::string shownWhileWaiting;
+  int pointerWhileWaiting = 1;
+  script(pc, typed("3"));
+  pc.run([&](Headless& h) {
+    shownWhileWaiting = h.row(15).substr(36, 3);
+    pointerWhileWaiting = h.machine().mouse.visibility();
+  });
+  script(pc, kEnter);
+  const auto r = edit(15, 38, 1, "", "N");
+  EXPECT_EQ(r.text, "3");
+  EXPECT_EQ(r.endKey, 399);
+  EXPECT_EQ(shownWhileWaiting, " 3 ");
+  EXPECT_EQ(pointerWhileWaiting, 0) << "the pointer is shown while the editor waits";
+  EXPECT_EQ(pc.machine().mouse.visibility(), 0) << "every mouseHide has its mouseShow";
+  EXPECT_EQ(pc.attrAt(15, 38), 0x4E);
+  EXPECT_EQ(pc.attrAt(15, 37), 0x07);
+  EXPECT_EQ(pc.attrAt(15, 39), 0x07);
+  EXPECT_EQ(console::currentForeground(), 14) << "the exits leave the colours as they are";
+  EXPECT_EQ(console::currentBackground(), 4);
+  EXPECT_FALSE(pc.cursorVisible());
+}
+
+TEST(EditField, PathFieldTakesAPastedPathWithBlanks) {
+  Headless pc;
+  console::setColor(7, 0);
+  console::clearScreen();
+  pc.paste("C:\\Spiele\\Mein Spiel\\save1.dat");
+  script(pc, kEnter);
+  const auto r = edit(7, 2, 70, "", " ");
+  EXPECT_EQ(r.text, "C:\\Spiele\\Mein Spiel\\save1.dat ");
+  EXPECT_EQ(r.endKey, 399);
+  EXPECT_EQ(pc.attrs(7), "07" + repeat("4E", 70) + repeat("07", 9));
+  EXPECT_EQ(pc.row(8), std::string(80, ' ')) << "the line end after the field writes nothing";
+}
+
+TEST(EditField, PathFieldTakesSeventyCharactersAtMost) {
+  Headless pc;
+  const std::string longPath = "C:\\" + std::string(80, 'x');
+  script(pc, typed(longPath) + kEnter);
+  const auto r = edit(7, 2, 70, "", " ");
+  EXPECT_EQ(r.text, longPath.substr(0, 70));
+  EXPECT_EQ(pc.charAt(7, 72), ' ') << "nothing is written right of the field";
+}
+
+TEST(EditField, HiddenFieldShowsOnlyTheMovingCursor) {
+  Headless pc;
+  console::setColor(7, 0);
+  console::clearScreen();
+  std::string rowWhileTyping;
+  int cursorColumn = 0;
+  script(pc, typed("pw") + Keys{keys::kInsert, keys::kHome} + typed("x") +
+                 Keys{keys::kEnd, keys::kBackspace, keys::kLeft, keys::kDelete});
+  pc.run([&](Headless& h) {
+    rowWhileTyping = h.row(5);
+    cursorColumn = h.cursorColumn();
+  });
+  script(pc, typed("q") + kEnter);
+  const auto r = edit(5, 10, 8, "old", "HID");
+  // p replaced "old"; x went in before "pw"; Backspace took w, Delete took p; q was inserted.
+  EXPECT_EQ(r.text, "xq ");
+  EXPECT_EQ(r.endKey, 399);
+  EXPECT_EQ(rowWhileTyping, std::string(80, ' ')) << "neither the old nor the typed text shows";
+  EXPECT_EQ(pc.attrs(5).substr(18, 16), repeat("4E", 8)) << "the field's cells are coloured";
+  EXPECT_EQ(cursorColumn, 11);
+}
+
+TEST(EditField, ClickAnywhereEndsWithTheWholeBuffer) {
+  for (int button : {1, 2, 4}) {
+    Headless pc;
+    script(pc, typed("ab"));
+    pc.click(3, 40, static_cast<std::uint8_t>(button));
+    const auto r = edit(10, 5, 6, "", " ");
+    EXPECT_EQ(r.text, "ab    ") << "button " << button;
+    EXPECT_EQ(r.endKey, 399);
+    EXPECT_EQ(r.buttons, button);
+    EXPECT_EQ(r.clickColumn, 40);
+    EXPECT_EQ(r.clickRow, 3);
+    EXPECT_GE(pc.elapsed_ms(), 300) << "the click delay is handed on";
+  }
+}
+
+TEST(EditField, AScreenSaverRunKeepsTheFieldAndItsColours) {
+  Headless pc;
+  console::setColor(2, 1);
+  console::clearScreen();
+  console::locate(1, 1);
+  console::printText("Pfad:");
+  std::string saverRow;
+  script(pc, typed("ab"));
+  pc.wait(125).run([&](Headless& h) { saverRow = h.text(); });
+  script(pc, typed("z"));  // ends the screen saver and is dropped
+  script(pc, typed("c") + kEnter);
+  const auto r = edit(7, 2, 10, "", " ");
+  EXPECT_NE(saverRow.find("Taste drücken..."), std::string::npos);
+  EXPECT_EQ(r.text, "abc ");
+  EXPECT_EQ(pc.row(1).substr(0, 5), "Pfad:");
+  EXPECT_EQ(pc.attrAt(1, 1), 0x12);
+  EXPECT_EQ(fieldCells(pc, 7, 2, 10), "abc       ");
+  EXPECT_EQ(pc.attrs(7).substr(2, 20), repeat("4E", 10)) << "typing after it keeps 14 on 4";
+}
+
+}  // namespace
+}  // namespace torvane::toolkit

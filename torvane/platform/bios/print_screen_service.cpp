@@ -1,0 +1,56 @@
+#include <cstdio>
+#include <string>
+
+#include "torvane/platform/dos/drives.hpp"
+#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/machine/services_internal.hpp"
+#include "torvane/platform/text/cp437.hpp"
+
+namespace torvane::platform {
+
+namespace {
+// Where a printout goes: a file that grows with every print, in the current directory of
+// the current drive, or of C: when the current drive is a floppy.
+constexpr const char* kPrinterFile = "PRN.TXT";
+constexpr const char* kPrinterFileOnHost = "C:PRN.TXT";
+
+// The print-screen status byte at 0050:0000: 0 done, 1 printing, FFh failed.
+constexpr std::uint16_t kStatusSegment = 0x0050;
+constexpr std::uint8_t kDone = 0x00, kPrinting = 0x01, kFailed = 0xFF;
+
+// The visible screen as UTF-8, one line per row with its trailing blanks cut.
+std::string screenText(const Machine& m) {
+  std::string out;
+  const auto* cells = m.videoCells();
+  for (int row = 0; row < m.video.rows; ++row) {
+    std::string line;
+    std::size_t kept = 0;
+    for (int col = 0; col < Video::kColumns; ++col) {
+      appendUtf8(line, cp437ToUnicode(cells[row * 160 + col * 2]));
+      if (line.back() != ' ') kept = line.size();
+    }
+    line.resize(kept);
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+bool append(Machine& m, const std::string& text) {
+  HostPath target = drives(m).resolve(kPrinterFile);
+  if (!target) target = drives(m).resolve(kPrinterFileOnHost);
+  if (!target) return false;
+  std::FILE* f = std::fopen(target.path.c_str(), "ab");
+  if (f == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && written;
+}
+}  // namespace
+
+// Print screen, interrupt 05h: appends the screen's text to the printer file.
+void printScreenService(Machine& m, Registers&) {
+  m.memory.setByte(kStatusSegment, 0, kPrinting);
+  m.memory.setByte(kStatusSegment, 0, append(m, screenText(m)) ? kDone : kFailed);
+}
+
+}  // namespace torvane::platform

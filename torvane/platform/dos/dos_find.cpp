@@ -1,0 +1,158 @@
+// Interrupt 21h, functions 4Eh and 4Fh: the directory search through the find record at the
+// disk transfer area.
+//
+// The search takes every matching entry of the directory when it begins (sorted by host
+// name, "." and ".." first outside the root) and hands one out per call. A host name that
+// is not a valid 8.3 name in code page 437 is given as its short form ("LONGNA~1.TXT"),
+// which every name lookup understands, so nothing is hidden and every name handed out can
+// be opened. The host keeps no volume label: a search for the label alone finds nothing.
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "torvane/platform/dos/dos_internal.hpp"
+#include "torvane/platform/dos/file_attributes.hpp"
+#include "torvane/platform/dos/host_errors.hpp"
+#include "torvane/platform/machine/machine.hpp"
+
+namespace torvane::platform {
+
+namespace {
+constexpr std::uint16_t kNoMoreFiles = 0x12;
+constexpr std::size_t kKeptSearches = 16;
+
+void noMoreFiles(Registers& r) {
+  r.ax = kNoMoreFiles;
+  r.setCarry(true);
+}
+
+// Directory time and date words of a host time stamp, in local time, clamped to
+// 1980-01-01 .. 2107-12-31.
+std::pair<std::uint16_t, std::uint16_t> dosTimeAndDate(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  if (localtime_r(&t, &tm) == nullptr || tm.tm_year < 80) return {0, (0 << 9) | (1 << 5) | 1};
+  if (tm.tm_year > 207) return {(23 << 11) | (59 << 5) | 29, (127 << 9) | (12 << 5) | 31};
+  const auto time =
+      static_cast<std::uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+  const auto date =
+      static_cast<std::uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+  return {time, date};
+}
+
+void setDword(Memory& mem, FarPtr p, std::uint16_t offset, std::uint32_t v) {
+  mem.setWord(p.segment, static_cast<std::uint16_t>(p.offset + offset),
+              static_cast<std::uint16_t>(v & 0xFFFF));
+  mem.setWord(p.segment, static_cast<std::uint16_t>(p.offset + offset + 2),
+              static_cast<std::uint16_t>(v >> 16));
+}
+
+std::uint32_t dword(const Memory& mem, FarPtr p, std::uint16_t offset) {
+  return mem.word(p.segment, static_cast<std::uint16_t>(p.offset + offset)) |
+         (static_cast<std::uint32_t>(
+              mem.word(p.segment, static_cast<std::uint16_t>(p.offset + offset + 2)))
+          << 16);
+}
+
+// Hands out the search's next entry into the find record, or reports that none is left.
+void handOut(Machine& m, Registers& r, std::uint32_t id) {
+  auto& state = dosState(m);
+  const auto it = state.searches.find(id);
+  if (it == state.searches.end() || it->second.next >= it->second.entries.size()) {
+    if (it != state.searches.end()) state.searches.erase(it);
+    return noMoreFiles(r);
+  }
+  auto& search = it->second;
+  const DosEntry& e = search.entries[search.next++];
+  const FarPtr dta = state.dta;
+  const auto at = [&](std::uint16_t offset) {
+    return static_cast<std::uint16_t>(dta.offset + offset);
+  };
+  Memory& mem = m.memory;
+  mem.setWord(dta.segment, at(find_record::kEntryIndex),
+              static_cast<std::uint16_t>(search.next & 0xFFFF));
+  setDword(mem, dta, find_record::kSearchId, id);
+  mem.setByte(dta.segment, at(find_record::kAttribute), e.attributes);
+  const auto [time, date] = dosTimeAndDate(e.modified_s);
+  mem.setWord(dta.segment, at(find_record::kTime), time);
+  mem.setWord(dta.segment, at(find_record::kDate), date);
+  setDword(mem, dta, find_record::kSize,
+           static_cast<std::uint32_t>(std::min<std::uint64_t>(e.size, 0xFFFFFFFFu)));
+  char name[13] = {};
+  e.dosName.copy(name, 12);
+  mem.write(dta.segment, at(find_record::kName), name, sizeof name);
+  r.ax = 0;
+  r.setCarry(false);
+}
+
+// The pattern's name and extension as 11 blank-padded fields, "*" spelt out as "?".
+std::string templateFields(std::string_view pattern) {
+  std::string out(11, ' ');
+  const auto dot = pattern.find('.');
+  const auto fill = [&](std::string_view part, std::size_t at, std::size_t width) {
+    for (std::size_t i = 0; i < part.size() && i < width; ++i) {
+      if (part[i] == '*') {
+        for (; i < width; ++i) out[at + i] = '?';
+        return;
+      }
+      const char c = part[i];
+      out[at + i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+  };
+  fill(pattern.substr(0, dot), 0, 8);
+  if (dot != std::string_view::npos) fill(pattern.substr(dot + 1), 8, 3);
+  return out;
+}
+}  // namespace
+
+// 4Eh: CX = attributes, DS:DX = the pattern with optional drive and path. Normal files are
+// always found; hidden, system and directory entries only when CX has their bit.
+void findFirst(Machine& m, Registers& r) {
+  const std::string spec = nameAtDsDx(m, r);
+  const auto [dirName, pattern] = splitDirectoryAndName(spec);
+  const HostPath dir = drives(m).resolve(dirName);
+  if (!dir)
+    return reportResult(r, dir.error == err::kFileNotFound ? err::kPathNotFound : dir.error);
+  struct stat st {};
+  if (stat(dir.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    return reportResult(r, err::kPathNotFound);
+  }
+  const std::uint8_t wanted = static_cast<std::uint8_t>(r.cx & 0xFF);
+  if (pattern.empty() || wanted == attr::kVolumeLabel) return noMoreFiles(r);
+
+  std::vector<DosEntry> all;
+  if (const int e = listDosDirectory(dir.path, true, all); e != 0) return reportResult(r, e);
+  DosState::Search search;
+  const std::uint8_t special = attr::kHidden | attr::kSystem | attr::kDirectory;
+  for (auto& e : all) {
+    if ((e.attributes & special & ~wanted) != 0) continue;
+    bool match = matchesDosPattern(pattern, e.dosName);
+    if (!match && !hasWildcards(pattern)) {
+      const auto asDos = hostNameToDos(e.hostName);
+      match = asDos && sameDosName(*asDos, pattern);
+    }
+    if (match) search.entries.push_back(std::move(e));
+  }
+
+  auto& state = dosState(m);
+  const std::uint32_t id = state.nextSearchId++;
+  state.searches[id] = std::move(search);
+  while (state.searches.size() > kKeptSearches) state.searches.erase(state.searches.begin());
+
+  const FarPtr dta = state.dta;
+  m.memory.setByte(dta.segment, static_cast<std::uint16_t>(dta.offset + find_record::kDrive),
+                   static_cast<std::uint8_t>(dir.drive - 'A' + 1));
+  const std::string fields = templateFields(pattern);
+  m.memory.write(dta.segment, static_cast<std::uint16_t>(dta.offset + find_record::kTemplate),
+                 fields.data(), fields.size());
+  m.memory.setByte(dta.segment, static_cast<std::uint16_t>(dta.offset + find_record::kSearchAttr),
+                   wanted);
+  handOut(m, r, id);
+}
+
+// 4Fh: the next entry of the search whose record is at the DTA.
+void findNext(Machine& m, Registers& r) {
+  handOut(m, r, dword(m.memory, dosState(m).dta, find_record::kSearchId));
+}
+
+}  // namespace torvane::platform

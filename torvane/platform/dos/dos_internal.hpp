@@ -1,0 +1,58 @@
+#pragma once
+// The state and typed functions behind interrupt 21h (dos_service.cpp, dos_find.cpp).
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "torvane/platform/dos/drives.hpp"
+#include "torvane/platform/machine/memory.hpp"
+#include "torvane/platform/machine/registers.hpp"
+
+namespace torvane::platform {
+
+class Machine;
+
+// Where the disk transfer area lies until a program sets its own (function 1Ah).
+inline constexpr FarPtr kDefaultDta{0x0080, 0x0080};
+// The longest name the functions read at DS:DX, terminator excluded.
+inline constexpr std::size_t kMaxDosName = 127;
+
+// The find record at the DTA: 21 bytes the search keeps for itself, then the entry.
+namespace find_record {
+inline constexpr std::uint16_t kDrive = 0x00;     // 1 = A:
+inline constexpr std::uint16_t kTemplate = 0x01;  // 11 bytes, the pattern as name fields
+inline constexpr std::uint16_t kSearchAttr = 0x0C;
+inline constexpr std::uint16_t kEntryIndex = 0x0D;  // word: entries handed out so far
+inline constexpr std::uint16_t kSearchId = 0x0F;    // dword: the search this record belongs to
+inline constexpr std::uint16_t kAttribute = 0x15;
+inline constexpr std::uint16_t kTime = 0x16;  // hours<<11 | minutes<<5 | seconds/2
+inline constexpr std::uint16_t kDate = 0x18;  // (year-1980)<<9 | month<<5 | day
+inline constexpr std::uint16_t kSize = 0x1A;  // dword, least significant byte first
+inline constexpr std::uint16_t kName = 0x1E;  // 13 bytes, NUL-terminated 8.3 name
+inline constexpr std::uint16_t kLength = 0x2B;
+}  // namespace find_record
+
+struct DosState {
+  FarPtr dta = kDefaultDta;
+  struct Search {
+    std::vector<DosEntry> entries;  // the matches, taken when the search began
+    std::size_t next = 0;
+  };
+  std::map<std::uint32_t, Search> searches;  // the latest few, by id
+  std::uint32_t nextSearchId = 1;
+};
+
+DosState& dosState(Machine& m);
+
+// The DOS error code (AX after a failing call) for a run-time error number.
+std::uint16_t dosErrorCode(int runtimeError);
+// Sets carry and AX = the DOS error code when `runtimeError` is not 0; clears carry else.
+void reportResult(Registers& r, int runtimeError);
+// The ASCIIZ name at DS:DX, trailing blanks removed.
+std::string nameAtDsDx(const Machine& m, const Registers& r);
+
+void findFirst(Machine& m, Registers& r);  // 4Eh
+void findNext(Machine& m, Registers& r);   // 4Fh
+
+}  // namespace torvane::platform

@@ -1,0 +1,116 @@
+#include "torvane/platform/dos/dos_internal.hpp"
+#include "torvane/platform/dos/file_attributes.hpp"
+#include "torvane/platform/dos/host_errors.hpp"
+#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/machine/services_internal.hpp"
+
+namespace torvane::platform {
+
+DosState& dosState(Machine& m) { return m.modules.get<DosState>(); }
+
+std::uint16_t dosErrorCode(int runtimeError) {
+  // clang-format off
+  switch (runtimeError) {
+    case err::kFileNotFound: return 0x02;
+    case err::kBadFileName: return 0x02;
+    case err::kPathNotFound: return 0x03;
+    case err::kTooManyFiles: return 0x04;
+    case err::kBadArgument:
+    case err::kPathFileAccess:
+    case err::kPermissionDenied: return 0x05;
+    case err::kOutOfMemory: return 0x08;
+    case err::kDeviceUnavailable: return 0x0F;  // invalid drive
+    case err::kDiskNotReady: return 0x15;
+    default: return 0x1F;                       // general failure
+  }
+  // clang-format on
+}
+
+void reportResult(Registers& r, int runtimeError) {
+  r.setCarry(runtimeError != 0);
+  if (runtimeError != 0) r.ax = dosErrorCode(runtimeError);
+}
+
+std::string nameAtDsDx(const Machine& m, const Registers& r) {
+  std::string name = m.memory.readAsciiz(r.ds, r.dx, kMaxDosName);
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+namespace {
+
+// 0Eh: DL = drive (0 = A:). AL = the number of drives. An absent drive changes nothing.
+void selectDisk(Machine& m, Registers& r) {
+  if (r.dl() < 26) (void)drives(m).selectDrive(static_cast<char>('A' + r.dl()));
+  r.setAl(3);
+}
+
+// 19h: AL = the current drive (0 = A:).
+void currentDisk(Machine& m, Registers& r) {
+  r.setAl(static_cast<std::uint8_t>(drives(m).currentDrive() - 'A'));
+}
+
+// 3Bh: the directory named at DS:DX becomes its drive's current directory.
+void changeDirectory(Machine& m, Registers& r) {
+  reportResult(r, drives(m).changeDirectory(nameAtDsDx(m, r)));
+}
+
+// 47h: DL = drive (0 = current, 1 = A:); the current directory without drive and leading
+// backslash into the 64 bytes at DS:SI. A path that does not fit is error 3, buffer untouched.
+void getCurrentDirectory(Machine& m, Registers& r) {
+  const char drive = r.dl() == 0 ? drives(m).currentDrive() : static_cast<char>('A' + r.dl() - 1);
+  const std::string full = r.dl() > 26 ? std::string() : drives(m).currentDirectory(drive);
+  if (full.size() < 3) return reportResult(r, err::kDeviceUnavailable);
+  const std::string path = full.substr(3);
+  if (path.size() > 63) return reportResult(r, err::kPathNotFound);
+  m.memory.write(r.ds, r.si, path.c_str(), path.size() + 1);
+  r.ax = 0x0100;  // as DOS leaves it
+  r.setCarry(false);
+}
+
+// 1Ah / 2Fh: set the DTA to DS:DX / report it in ES:BX.
+void setDta(Machine& m, Registers& r) { dosState(m).dta = {r.ds, r.dx}; }
+void getDta(Machine& m, Registers& r) {
+  r.es = dosState(m).dta.segment;
+  r.bx = dosState(m).dta.offset;
+}
+
+// 4300h / 4301h: the attributes (CX) of the file named at DS:DX.
+void fileAttributes(Machine& m, Registers& r) {
+  const HostPath file = drives(m).resolve(nameAtDsDx(m, r));
+  if (!file) return reportResult(r, file.error);
+  if (r.al() == 0x00) {
+    std::uint8_t a = 0;
+    const int e = getDosAttributes(file.path, a);
+    if (e == 0) r.cx = a;
+    return reportResult(r, e);
+  }
+  if (r.al() == 0x01) {
+    if (r.cx > 0xFF) return reportResult(r, err::kBadArgument);
+    return reportResult(r, setDosAttributes(file.path, static_cast<std::uint8_t>(r.cx)));
+  }
+  r.ax = 0x0001;  // invalid function
+  r.setCarry(true);
+}
+
+}  // namespace
+
+// DOS services, interrupt 21h: function number in AH.
+void dosService(Machine& m, Registers& r) {
+  // clang-format off
+  switch (r.ah()) {
+    case 0x0E: return selectDisk(m, r);           // select disk
+    case 0x19: return currentDisk(m, r);          // current disk
+    case 0x1A: return setDta(m, r);               // set disk transfer area
+    case 0x2F: return getDta(m, r);               // get disk transfer area
+    case 0x3B: return changeDirectory(m, r);      // change directory
+    case 0x43: return fileAttributes(m, r);       // get (AL 0) / set (AL 1) attributes
+    case 0x47: return getCurrentDirectory(m, r);  // get current directory
+    case 0x4E: return findFirst(m, r);            // find first
+    case 0x4F: return findNext(m, r);             // find next
+    default: return;                              // unknown: no change
+  }
+  // clang-format on
+}
+
+}  // namespace torvane::platform

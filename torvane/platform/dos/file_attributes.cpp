@@ -1,0 +1,75 @@
+#include "torvane/platform/dos/file_attributes.hpp"
+
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "torvane/platform/dos/host_errors.hpp"
+
+namespace torvane::platform {
+
+namespace {
+constexpr const char* kXattrName = "user.DOSATTRIB";
+constexpr std::uint8_t kKeptBits = attr::kHidden | attr::kSystem | attr::kArchive;
+
+// The bits kept in the extended attribute, or the default when it is absent or unreadable.
+std::uint8_t storedBits(const std::string& hostPath, bool directory) {
+  const std::uint8_t fallback = directory ? 0 : attr::kArchive;
+  char value[16] = {};
+  const ssize_t n = getxattr(hostPath.c_str(), kXattrName, value, sizeof value - 1);
+  if (n <= 0) return fallback;
+  char* end = nullptr;
+  const unsigned long bits = std::strtoul(value, &end, 16);
+  if (end == value || bits > 0xFF) return fallback;
+  const std::uint8_t mask = directory ? (kKeptBits | attr::kReadOnly) : kKeptBits;
+  return static_cast<std::uint8_t>(bits & mask);
+}
+}  // namespace
+
+std::uint8_t dosAttributesOf(const std::string& hostPath, const struct stat& st) {
+  const bool directory = S_ISDIR(st.st_mode);
+  std::uint8_t a = storedBits(hostPath, directory);
+  if (directory) {
+    a |= attr::kDirectory;
+  } else if ((st.st_mode & S_IWUSR) == 0) {
+    a |= attr::kReadOnly;
+  }
+  return a;
+}
+
+int getDosAttributes(const std::string& hostPath, std::uint8_t& attributes) {
+  struct stat st {};
+  if (stat(hostPath.c_str(), &st) != 0) return runtimeErrorFromLastErrno();
+  attributes = dosAttributesOf(hostPath, st);
+  return 0;
+}
+
+int setDosAttributes(const std::string& hostPath, std::uint8_t attributes) {
+  if ((attributes & ~(kKeptBits | attr::kReadOnly)) != 0) return err::kBadArgument;
+  struct stat st {};
+  if (stat(hostPath.c_str(), &st) != 0) return runtimeErrorFromLastErrno();
+  const bool directory = S_ISDIR(st.st_mode);
+  const std::uint8_t current = dosAttributesOf(hostPath, st);
+
+  if (!directory && ((current ^ attributes) & attr::kReadOnly) != 0) {
+    const mode_t mode = (attributes & attr::kReadOnly)
+                            ? (st.st_mode & 07777 & ~mode_t{S_IWUSR | S_IWGRP | S_IWOTH})
+                            : ((st.st_mode & 07777) | S_IWUSR);
+    if (chmod(hostPath.c_str(), mode) != 0) return runtimeErrorFromLastErrno();
+  }
+
+  const std::uint8_t mask = directory ? (kKeptBits | attr::kReadOnly) : kKeptBits;
+  const std::uint8_t wanted = attributes & mask;
+  if ((current & mask) == wanted) return 0;
+  char value[8];
+  std::snprintf(value, sizeof value, "0x%02X", wanted);
+  if (setxattr(hostPath.c_str(), kXattrName, value, 4, 0) != 0) {
+    if (errno == ENOTSUP) return 0;  // the file system keeps no such bits
+    return runtimeErrorFromLastErrno();
+  }
+  return 0;
+}
+
+}  // namespace torvane::platform

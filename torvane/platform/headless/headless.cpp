@@ -1,0 +1,168 @@
+#include "torvane/platform/headless/headless.hpp"
+
+#include <cmath>
+
+#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/terminal/key_decoder.hpp"
+#include "torvane/platform/text/cp437.hpp"
+
+namespace torvane::platform {
+
+Headless::Headless(HeadlessOptions options) : options_(std::move(options)) {
+  machine_ = std::make_unique<Machine>(static_cast<Host&>(*this), options_.machine);
+  current_ = std::make_unique<CurrentMachine>(*machine_);
+}
+
+Headless::~Headless() = default;
+
+Instant Headless::now() {
+  Instant t;
+  t.monotonic_ms = now_ms_;
+  const double s = options_.startSeconds + static_cast<double>(now_ms_ - kStart_ms) / 1000.0;
+  t.secondsSinceMidnight = std::fmod(s, 86400.0);
+  return t;
+}
+
+void Headless::deliverFront() {
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  lastDelivery_ms_ = now_ms_;
+  for (const auto& e : step.events) platform::deliver(*machine_, e);
+  if (step.action) step.action(*this);
+}
+
+void Headless::idle(Machine&, std::optional<std::int64_t> deadline_ms) {
+  ++idleCalls_;
+  if (!steps_.empty()) {
+    const auto due =
+        lastDelivery_ms_ + static_cast<std::int64_t>(std::llround(steps_.front().delay_s * 1000));
+    if (deadline_ms && *deadline_ms < due) {
+      now_ms_ = std::max(now_ms_, *deadline_ms);
+      return;
+    }
+    now_ms_ = std::max(now_ms_, due);
+    deliverFront();
+    return;
+  }
+  if (!deadline_ms) {
+    throw ScriptEnded("the headless script ran out while the program waits for input");
+  }
+  const auto limit = lastDelivery_ms_ + static_cast<std::int64_t>(options_.idleLimitSeconds * 1000);
+  if (*deadline_ms > limit) {
+    throw ScriptEnded("the headless script ran out and the program keeps waiting");
+  }
+  now_ms_ = std::max(now_ms_, *deadline_ms);
+}
+
+Headless& Headless::add(Step step) {
+  step.delay_s = pendingDelay_s_;
+  pendingDelay_s_ = 0;
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+Headless& Headless::events(std::vector<InputEvent> batch) {
+  Step s;
+  s.events = std::move(batch);
+  return add(std::move(s));
+}
+
+Headless& Headless::type(std::string_view cp437) {
+  std::vector<InputEvent> batch;
+  for (char ch : cp437) batch.push_back(KeyEvent{charKey(static_cast<std::uint8_t>(ch))});
+  return events(std::move(batch));
+}
+
+Headless& Headless::key(std::uint16_t word, bool shift, bool ctrl, bool alt) {
+  return events({KeyEvent{word, shift, ctrl, alt}});
+}
+
+Headless& Headless::bytes(std::string_view terminalBytes) {
+  KeyDecoder decoder(options_.term);
+  decoder.feed(terminalBytes);
+  std::vector<InputEvent> batch;
+  for (int round = 0; round < 2; ++round) {
+    while (auto e = decoder.next()) batch.push_back(*e);
+    decoder.elapse(std::chrono::milliseconds(1000));
+  }
+  return events(std::move(batch));
+}
+
+Headless& Headless::paste(std::string_view utf8) {
+  return bytes(std::string("\x1b[200~") + std::string(utf8) + "\x1b[201~");
+}
+
+Headless& Headless::press(int row1, int col1, std::uint8_t buttons) {
+  mouseCol0_ = col1 - 1;
+  mouseRow0_ = row1 - 1;
+  return events({MouseEvent{mouseCol0_, mouseRow0_, buttons}});
+}
+
+Headless& Headless::release() { return events({MouseEvent{mouseCol0_, mouseRow0_, 0}}); }
+
+Headless& Headless::click(int row1, int col1, std::uint8_t buttons) {
+  press(row1, col1, buttons);
+  return release();
+}
+
+Headless& Headless::move(int row1, int col1) {
+  mouseCol0_ = col1 - 1;
+  mouseRow0_ = row1 - 1;
+  return events({MouseEvent{mouseCol0_, mouseRow0_, 0}});
+}
+
+Headless& Headless::wait(double seconds) {
+  pendingDelay_s_ += seconds;
+  return *this;
+}
+
+Headless& Headless::run(std::function<void(Headless&)> action) {
+  Step s;
+  s.action = std::move(action);
+  return add(std::move(s));
+}
+
+std::string Headless::row(int row1) const {
+  std::string out;
+  const auto* cells = machine_->videoCells() + (row1 - 1) * 160;
+  for (int c = 0; c < 80; ++c) appendUtf8(out, cp437ToUnicode(cells[2 * c]));
+  return out;
+}
+
+std::string Headless::text() const {
+  std::string out;
+  for (int r = 1; r <= machine_->video.rows; ++r) {
+    std::string line = row(r);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+std::uint8_t Headless::charAt(int row1, int col1) const {
+  return machine_->videoCells()[(row1 - 1) * 160 + (col1 - 1) * 2];
+}
+
+std::uint8_t Headless::attrAt(int row1, int col1) const {
+  return machine_->videoCells()[(row1 - 1) * 160 + (col1 - 1) * 2 + 1];
+}
+
+std::string Headless::attrs(int row1) const {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (int c = 1; c <= 80; ++c) {
+    const auto a = attrAt(row1, c);
+    out.push_back(kHex[a >> 4]);
+    out.push_back(kHex[a & 15]);
+  }
+  return out;
+}
+
+std::string Headless::cells() const {
+  const auto* p = machine_->videoCells();
+  return std::string(reinterpret_cast<const char*>(p),
+                     static_cast<std::size_t>(machine_->video.rows) * 160);
+}
+
+}  // namespace torvane::platform

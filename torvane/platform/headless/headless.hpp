@@ -1,0 +1,98 @@
+#pragma once
+// The headless back end: the machine runs in process against a script of keys, clicks,
+// pasted text and clock steps, on a virtual clock that jumps to the next scripted event or
+// deadline, so that waits take no real time. Tests of every layer and programs' own tests
+// use it. While a Headless lives, its machine is the current one.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "torvane/platform/input/input_event.hpp"
+#include "torvane/platform/machine/host.hpp"
+#include "torvane/platform/machine/machine.hpp"
+
+namespace torvane::platform {
+
+struct HeadlessOptions {
+  MachineOptions machine;
+  double startSeconds = 12 * 3600.0;  // local time of day when the run starts
+  // How long (virtual seconds) the program may go on waiting on deadlines alone after the
+  // script's last step before the run counts as hung.
+  double idleLimitSeconds = 3600.0;
+  std::string term = "xterm-256color";  // for `bytes`
+};
+
+// The program waited for input that the script does not hold.
+class ScriptEnded : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Headless final : public Host {
+ public:
+  explicit Headless(HeadlessOptions options = {});
+  ~Headless() override;
+  Headless(const Headless&) = delete;
+  Headless& operator=(const Headless&) = delete;
+
+  Machine& machine() { return *machine_; }
+
+  // Script steps. Each call adds one step; a step's events all arrive together, at the
+  // first idle wait after the step before it (plus any `wait`).
+  Headless& type(std::string_view cp437);  // the keys that type these characters
+  Headless& key(std::uint16_t word, bool shift = false, bool ctrl = false, bool alt = false);
+  Headless& bytes(std::string_view terminalBytes);  // what a terminal would send
+  Headless& paste(std::string_view utf8);           // a bracketed paste
+  Headless& press(int row1, int col1, std::uint8_t buttons = 1);
+  Headless& release();
+  Headless& click(int row1, int col1, std::uint8_t buttons = 1);  // a press step, a release step
+  Headless& move(int row1, int col1);
+  Headless& wait(double seconds);  // the next step arrives this much later
+  Headless& run(std::function<void(Headless&)> action);  // a step that runs code
+  Headless& events(std::vector<InputEvent> batch);       // one step of raw events
+
+  bool scriptDone() const { return steps_.empty(); }
+  std::size_t idleCalls() const { return idleCalls_; }
+  std::int64_t elapsed_ms() const { return now_ms_ - kStart_ms; }
+
+  // Snapshots of the visible screen.
+  std::string text() const;            // every row as UTF-8, trailing blanks cut, '\n' after each
+  std::string row(int row1) const;     // one row, 80 glyphs as UTF-8, blanks kept
+  std::uint8_t charAt(int row1, int col1) const;
+  std::uint8_t attrAt(int row1, int col1) const;
+  std::string attrs(int row1) const;   // one row's attribute bytes as two hex digits each
+  std::string cells() const;           // the raw character/attribute bytes of every row
+  int cursorRow() const { return machine_->video.cursorRow0 + 1; }
+  int cursorColumn() const { return machine_->video.cursorCol0 + 1; }
+  bool cursorVisible() const { return machine_->video.cursorVisible; }
+
+ private:
+  struct Step {
+    double delay_s = 0;
+    std::vector<InputEvent> events;
+    std::function<void(Headless&)> action;
+  };
+  static constexpr std::int64_t kStart_ms = 1'000'000;
+
+  Instant now() override;
+  void idle(Machine&, std::optional<std::int64_t> deadline_ms) override;
+  Headless& add(Step step);
+  void deliverFront();
+
+  HeadlessOptions options_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<CurrentMachine> current_;
+  std::deque<Step> steps_;
+  double pendingDelay_s_ = 0;
+  std::int64_t now_ms_ = kStart_ms;
+  std::int64_t lastDelivery_ms_ = kStart_ms;
+  std::size_t idleCalls_ = 0;
+  int mouseCol0_ = 0, mouseRow0_ = 0;
+};
+
+}  // namespace torvane::platform

@@ -1,0 +1,287 @@
+#include "torvane/platform/terminal/terminal.hpp"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "torvane/platform/terminal/terminal_guard.hpp"
+
+namespace torvane::platform {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 4096;
+
+bool isPlainName(std::string_view term) {
+  if (term.empty() || term.size() > 128 || term[0] == '.') return false;
+  return std::all_of(term.begin(), term.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == '+';
+  });
+}
+
+// The terminfo directories in the order the library searches them.
+std::vector<std::string> terminfoDirectories() {
+  std::vector<std::string> dirs;
+  if (const char* t = std::getenv("TERMINFO"); t != nullptr && *t != '\0') dirs.emplace_back(t);
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    dirs.push_back(std::string(home) + "/.terminfo");
+  }
+  const std::vector<std::string> system = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",
+                                           "/usr/lib/terminfo", "/usr/local/share/terminfo"};
+  if (const char* list = std::getenv("TERMINFO_DIRS"); list != nullptr && *list != '\0') {
+    std::string_view rest(list);
+    for (;;) {
+      const auto colon = rest.find(':');
+      const std::string_view dir = rest.substr(0, colon);
+      if (dir.empty()) {
+        dirs.insert(dirs.end(), system.begin(), system.end());
+      } else {
+        dirs.emplace_back(dir);
+      }
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  dirs.insert(dirs.end(), system.begin(), system.end());
+  return dirs;
+}
+
+bool terminfoKnows(const std::string& term) {
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+  for (const auto& dir : terminfoDirectories()) {
+    for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
+      if (::access((dir + "/" + sub + "/" + term).c_str(), R_OK) == 0) return true;
+    }
+  }
+  return false;
+}
+
+bool isLinuxConsole(std::string_view term) { return term.substr(0, 5) == "linux"; }
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The modes of a session, each with its undo; given back in reverse order.
+void pushModes(bool linuxConsole) {
+  using terminal_guard::push;
+  if (linuxConsole) {
+    push("", "\x1b[0m\x1b[H\x1b[2J");  // no alternate screen there: clear what we drew
+  } else {
+    push("\x1b[?1049h", "\x1b[?1049l");
+  }
+  push("\x1b[?7l", "\x1b[?7h");
+  push("\x1b[?1000h\x1b[?1002h\x1b[?1006h", "\x1b[?1006l\x1b[?1002l\x1b[?1000l");
+  push("\x1b[?1004h", "\x1b[?1004l");
+  push("\x1b[?2004h", "\x1b[?2004l");
+  push("", linuxConsole ? "\x1b[?0c\x1b[?25h" : "\x1b[0 q\x1b[?25h");
+  push("", "\x1b[0m");
+}
+
+}  // namespace
+
+bool usableTerminalType(const char* term, std::string& whyNot) {
+  if (term == nullptr || *term == '\0') {
+    whyNot = "TERM is not set";
+    return false;
+  }
+  const std::string name(term);
+  if (name == "dumb" || name == "unknown") {
+    whyNot = "the terminal type '" + name + "' cannot show a full screen";
+    return false;
+  }
+  if (!isPlainName(name)) {
+    whyNot = "TERM is not a terminal type name";
+    return false;
+  }
+  if (!terminfoKnows(name)) {
+    whyNot = "unknown terminal type '" + name + "' (no terminfo entry)";
+    return false;
+  }
+  return true;
+}
+
+TerminalHost::TerminalHost(int inFd, int outFd, const std::string& term, bool linuxConsole,
+                           const TerminalOptions& options)
+    : in_(inFd),
+      out_(outFd),
+      mouseRelease_ms_(options.mouseRelease_ms),
+      modifierHold_ms_(options.modifierHold_ms),
+      decoder_(term),
+      renderer_(linuxConsole) {
+  readSize();
+}
+
+void TerminalHost::readSize() {
+  winsize ws{};
+  if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    cols_ = ws.ws_col;
+    rows_ = ws.ws_row;
+  }
+}
+
+void TerminalHost::flush(Machine& m) {
+  if (!terminal_guard::entered()) return;
+  frame_.clear();
+  renderer_.frame(m.video, m.videoCells(), cols_, rows_, frame_);
+  if (frame_.empty()) return;
+  terminal_guard::HoldSuspend hold;
+  if (!writeAll(out_, frame_)) throw StopSignal{SIGHUP};
+  bytesWritten_ += frame_.size();
+}
+
+void TerminalHost::handleSignals(Machine& m) {
+  const auto e = terminal_guard::take();
+  if (e.stop != 0) throw StopSignal{e.stop};
+  if (e.resumed && !givenBack_) {
+    terminal_guard::enter();
+    renderer_.invalidate();
+  }
+  if (e.resized || e.resumed) {
+    readSize();
+    renderer_.invalidate();
+    flush(m);
+  }
+}
+
+bool TerminalHost::readInput(std::int64_t now_ms) {
+  char buffer[kReadChunk];
+  for (;;) {
+    const ssize_t n = ::read(in_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return true;
+    if (n <= 0) return false;  // end of file or I/O error: the terminal is gone
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    decoderTick_ms_ = now_ms;
+    return true;
+  }
+}
+
+bool TerminalHost::deliverDecoded(Machine& m, std::int64_t now_ms) {
+  bool any = false;
+  while (auto e = decoder_.next()) {
+    bool modified = false, keyOrMouse = true;
+    if (auto* mouse = std::get_if<MouseEvent>(&*e)) {
+      mouse->row0 = std::min(mouse->row0, m.video.rows - 1);
+      lastMouse_ms_ = now_ms;
+      modified = mouse->shift || mouse->ctrl || mouse->alt;
+    } else if (const auto* k = std::get_if<KeyEvent>(&*e)) {
+      modified = k->shift || k->ctrl || k->alt;
+    } else {
+      keyOrMouse = false;
+    }
+    if (modified) {
+      modifiers_ms_ = now_ms;
+    } else if (keyOrMouse) {
+      modifiers_ms_.reset();
+    }
+    platform::deliver(m, *e);
+    any = true;
+  }
+  return any;
+}
+
+bool TerminalHost::expire(Machine& m, std::int64_t now_ms) {
+  bool changed = false;
+  if (m.mouse.held() != 0 && now_ms - lastMouse_ms_ >= mouseRelease_ms_) {
+    m.mouse.releaseAll();
+    changed = true;
+  }
+  if (modifiers_ms_ && now_ms - *modifiers_ms_ >= modifierHold_ms_) {
+    m.keyboard.setModifiers(false, false, false);
+    modifiers_ms_.reset();
+    changed = true;
+  }
+  return changed;
+}
+
+void TerminalHost::idle(Machine& m, std::optional<std::int64_t> deadline_ms) {
+  handleSignals(m);
+  flush(m);
+  for (bool first = true;; first = false) {
+    std::int64_t now = this->now().monotonic_ms;
+    if (decoder_.pendingTimeout()) {
+      decoder_.elapse(std::chrono::milliseconds(now - decoderTick_ms_));
+      decoderTick_ms_ = now;
+    }
+    const bool delivered = deliverDecoded(m, now);
+    const bool expired = expire(m, now);
+    if (delivered || expired) return;
+    // A deadline already past still gets one look at the terminal.
+    if (!first && deadline_ms && now >= *deadline_ms) return;
+
+    std::optional<std::int64_t> wake;
+    auto earliest = [&](std::int64_t t) { wake = wake ? std::min(*wake, t) : t; };
+    if (const auto wait = decoder_.pendingTimeout()) earliest(decoderTick_ms_ + wait->count());
+    if (deadline_ms) earliest(*deadline_ms);
+    if (m.mouse.held() != 0) earliest(lastMouse_ms_ + mouseRelease_ms_);
+    if (modifiers_ms_) earliest(*modifiers_ms_ + modifierHold_ms_);
+    // No timer: wait for input alone, without any periodic wake-up.
+    const int timeout =
+        wake ? static_cast<int>(std::clamp<std::int64_t>(*wake - now, 0, 24 * 3600 * 1000)) : -1;
+
+    pollfd fds[2] = {{in_, POLLIN, 0}, {terminal_guard::wakeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, timeout);
+    if (ready < 0 && errno != EINTR) throw std::runtime_error("poll on the terminal failed");
+    handleSignals(m);
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      if ((fds[0].revents & POLLNVAL) != 0 || !readInput(this->now().monotonic_ms)) {
+        throw StopSignal{SIGHUP};
+      }
+    }
+  }
+}
+
+std::unique_ptr<TerminalSession> TerminalSession::open(const TerminalOptions& options,
+                                                       std::string& whyNot) {
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+    whyNot = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (!usableTerminalType(term, whyNot)) return nullptr;
+  if (!terminal_guard::begin(STDIN_FILENO, STDOUT_FILENO, whyNot)) return nullptr;
+  const bool linuxConsole = isLinuxConsole(term);
+  std::unique_ptr<TerminalSession> session(new TerminalSession);
+  try {
+    session->host_ =
+        std::make_unique<TerminalHost>(STDIN_FILENO, STDOUT_FILENO, term, linuxConsole, options);
+    session->machine_ = std::make_unique<Machine>(*session->host_, options.machine);
+    session->current_ = std::make_unique<CurrentMachine>(*session->machine_);
+  } catch (const std::exception& e) {
+    terminal_guard::end();
+    whyNot = e.what();
+    return nullptr;
+  }
+  pushModes(linuxConsole);
+  terminal_guard::enter();
+  return session;
+}
+
+TerminalSession::~TerminalSession() {
+  current_.reset();
+  terminal_guard::end();
+}
+
+void TerminalSession::restore() {
+  host_->giveBack();
+  terminal_guard::restore();
+}
+
+}  // namespace torvane::platform

@@ -1,0 +1,102 @@
+#pragma once
+// The terminal back end: the emulated PC on a real terminal. The screen is drawn from
+// video memory whenever the program waits; keys, mouse reports, focus changes and pasted
+// text are decoded into the machine's devices. The terminal is given back on every way
+// out (see terminal_guard.hpp).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "torvane/platform/machine/host.hpp"
+#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/terminal/key_decoder.hpp"
+#include "torvane/platform/terminal/renderer.hpp"
+
+namespace torvane::platform {
+
+struct TerminalOptions {
+  MachineOptions machine;
+  // Held mouse buttons are let go when no mouse report came for this long, so that a
+  // release the terminal never sent (another window took it) cannot leave one stuck.
+  std::int64_t mouseRelease_ms = 10'000;
+  // Shift, Ctrl and Alt as the last key or click showed them are cleared after this long:
+  // a terminal never says when a modifier is let go.
+  std::int64_t modifierHold_ms = 1'000;
+};
+
+// Thrown out of the idle wait when SIGINT, SIGTERM, SIGHUP or SIGQUIT asked the program
+// to end, or the terminal went away (reported as SIGHUP). The program unwinds, gives the
+// terminal back and then ends by the signal (terminal_guard::dieBySignal). Deliberately
+// not a std::exception, so that no handler of ordinary errors takes it.
+struct StopSignal {
+  int signal = 0;
+};
+
+// Whether a terminal of this type can be driven: set, not "dumb" or "unknown", a plain
+// name, and known to the terminfo database. False with a one-line reason otherwise.
+bool usableTerminalType(const char* term, std::string& whyNot);
+
+class TerminalHost final : public Host {
+ public:
+  TerminalHost(int inFd, int outFd, const std::string& term, bool linuxConsole,
+               const TerminalOptions& options = {});
+
+  // Draws what changed, then waits in poll() on the terminal and the wake-up pipe until
+  // input arrives (decoded and delivered into the machine), held buttons or modifiers
+  // are let go by time, or deadline_ms passes. Takes no CPU while it waits; without a
+  // deadline it wakes for nothing but input. Throws StopSignal when the program must end.
+  void idle(Machine& m, std::optional<std::int64_t> deadline_ms) override;
+  void screenGeometryChanged(Machine&) override { renderer_.invalidate(); }
+
+  // Brings the terminal up to date with video memory now: one write().
+  void flush(Machine& m);
+  std::uint64_t bytesWritten() const { return bytesWritten_; }
+  // The terminal has been given back for good: draw nothing, and do not take it again
+  // when the program is resumed.
+  void giveBack() { givenBack_ = true; }
+
+ private:
+  void readSize();
+  void handleSignals(Machine& m);
+  bool readInput(std::int64_t now_ms);
+  bool deliverDecoded(Machine& m, std::int64_t now_ms);
+  // Lets go of held buttons and modifiers whose time is up; true when it did.
+  bool expire(Machine& m, std::int64_t now_ms);
+
+  int in_, out_;
+  std::int64_t mouseRelease_ms_, modifierHold_ms_;
+  KeyDecoder decoder_;
+  Renderer renderer_;
+  std::string frame_;
+  int cols_ = 80, rows_ = 25;
+  std::uint64_t bytesWritten_ = 0;
+  bool givenBack_ = false;
+  std::int64_t decoderTick_ms_ = 0;
+  std::int64_t lastMouse_ms_ = 0;
+  std::optional<std::int64_t> modifiers_ms_;  // when a key or click last set modifiers
+};
+
+class TerminalSession {
+ public:
+  // Opens the controlling terminal (stdin and stdout must be ttys and TERM usable).
+  // On failure returns nullptr with a one-line reason in `whyNot` and writes nothing
+  // to the terminal.
+  static std::unique_ptr<TerminalSession> open(const TerminalOptions& options, std::string& whyNot);
+  ~TerminalSession();  // gives the terminal back (idempotent with restore())
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  Machine& machine() { return *machine_; }  // current machine while the session lives
+  TerminalHost& host() { return *host_; }
+  void restore();  // leave raw mode/alternate screen now (e.g. before printing to stderr)
+
+ private:
+  TerminalSession() = default;
+
+  std::unique_ptr<TerminalHost> host_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<CurrentMachine> current_;
+};
+
+}  // namespace torvane::platform
