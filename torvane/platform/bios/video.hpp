@@ -5,7 +5,14 @@
 namespace torvane::platform {
 
 struct Video {
+  // The text screen's geometry: 80 columns of two bytes (character, attribute) per row,
+  // 25 or 43 rows; video memory has room for 50.
   static constexpr int kColumns = 80;
+  static constexpr int kLastColumn0 = kColumns - 1;
+  static constexpr int kRowBytes = 2 * kColumns;
+  static constexpr int kRows = 25;
+  static constexpr int kTallRows = 43;
+  static constexpr int kMaxRows = 50;
   static constexpr std::uint16_t kColourSegment = 0xB800;
   static constexpr std::uint16_t kMonoSegment = 0xB000;
 
