@@ -10,6 +10,7 @@
 
 #include "torvane/platform/machine/host.hpp"
 #include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/machine/unwind.hpp"
 #include "torvane/platform/terminal/key_decoder.hpp"
 #include "torvane/platform/terminal/renderer.hpp"
 
@@ -27,9 +28,9 @@ struct TerminalOptions {
 
 // Thrown out of the idle wait when SIGINT, SIGTERM, SIGHUP or SIGQUIT asked the program
 // to end, or the terminal went away (reported as SIGHUP). The program unwinds, gives the
-// terminal back and then ends by the signal (terminal_guard::dieBySignal). Deliberately
-// not a std::exception, so that no handler of ordinary errors takes it.
-struct StopSignal {
+// terminal back and then ends by the signal (terminal_guard::dieBySignal).
+struct StopSignal : Unwind {
+  explicit StopSignal(int s = 0) : signal(s) {}
   int signal = 0;
 };
 
