@@ -1,0 +1,125 @@
+#pragma once
+// The file system behind a drive: what the DOS services and the console's numbered files
+// ask of it. Host folders are one implementation (host_file_system.hpp), the FAT12 file
+// system of a floppy image another; tests add one that injects faults. Every operation
+// returns 0 or a run-time error number (host_errors.hpp) and never throws.
+//
+// Paths are the file system's own, absolute: a host path ("/home/me/q.sav", UTF-8) for
+// host folders, "\DIR\NAME.EXT" (code page 437) inside an image. Drives (drives.hpp)
+// turn the names programs use into them with `resolve`.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torvane::platform {
+
+enum class EntryKind { File, Directory, Other };
+
+// What a name leads to (links followed).
+struct EntryInfo {
+  EntryKind kind = EntryKind::Other;
+  std::uint64_t size = 0;       // bytes; 0 for a directory
+  std::uint8_t attributes = 0;  // DOS attribute bits (file_attributes.hpp)
+  std::int64_t modified_s = 0;  // seconds since the epoch
+  // Two entries with equal identities are the same file (device and inode on the host,
+  // the first cluster or directory slot inside an image).
+  std::uint64_t device = 0, inode = 0;
+  bool sameFileAs(const EntryInfo& o) const { return device == o.device && inode == o.inode; }
+};
+
+// One entry of a directory as DOS programs see it.
+struct DirEntry {
+  std::string name;     // the file system's own name: a host name (UTF-8), or the 8.3 name
+  std::string dosName;  // code page 437, 8.3: the name itself, or a short alias "LONGNA~1.TXT"
+  EntryInfo info;
+};
+
+// How a file is opened. Create makes a missing file; Truncate empties an existing one;
+// Append puts every write at the end.
+struct OpenMode {
+  bool read = true;
+  bool write = false;
+  bool create = false;
+  bool truncate = false;
+  bool append = false;
+};
+
+// An open file, owned by its handle. Positions are byte offsets from 0. Destroying a file
+// that was not closed closes it without reporting: close() is the one place where a
+// failure to store the data is reported.
+class OpenedFile {
+ public:
+  virtual ~OpenedFile() = default;
+  OpenedFile() = default;
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+
+  // Reads up to into.size() bytes at offset0; `got` says how many the file held there.
+  virtual int readAt(std::int64_t offset0, std::span<char> into, std::size_t& got) = 0;
+  // Writes bytes[done..] at offset0 (for an Append file: at the end), advancing `done`,
+  // so that a retry after a partial write goes on where it stopped. Writing past the end
+  // lengthens the file; a gap reads as NUL.
+  virtual int writeAt(std::int64_t offset0, std::string_view bytes, std::size_t& done) = 0;
+  virtual int length(std::int64_t& bytes) = 0;
+  virtual int info(EntryInfo& out) = 0;
+  // Makes everything written so far durable.
+  virtual int sync() = 0;
+  // Gives the file back; afterwards every operation fails with 52.
+  virtual int close() = 0;
+};
+using FileHandle = std::unique_ptr<OpenedFile>;
+
+// The start of a name and its components, as Drives hands them to `resolve`.
+struct PathRequest {
+  std::string start;                    // the file system's path the name starts from
+  std::vector<std::string> components;  // code page 437, in order; "." left out, ".." kept
+  bool trailingSeparator = false;       // the name ended in "\" or "/" (or "\.")
+  // Components that come from the host unchanged (a start from "~"): taken as they are.
+  std::size_t hostComponents = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The path a name names: every component but the last must be an existing directory
+  // (else 76); the last need not exist. A component that is not there with its exact case
+  // is looked for case-insensitively, then among the short aliases; when only
+  // case-insensitive matches exist and there is more than one, the name is ambiguous (53
+  // for the last component, 76 before it). ".." goes to the parent of the directory
+  // reached so far, as the system itself resolves it. A trailing separator after
+  // something that is not a directory is 76.
+  virtual int resolve(const PathRequest& request, std::string& path) = 0;
+  // The path as DOS programs see it, from the drive's root: "\GAMES\LONGNA~1".
+  virtual std::string dosPath(const std::string& path) = 0;
+  // The root directory's path.
+  virtual std::string root() = 0;
+
+  virtual int stat(const std::string& path, EntryInfo& out) = 0;
+  // Opens a regular file only: a directory or anything else is 75. A missing file is 53
+  // unless `mode.create`.
+  virtual int open(const std::string& path, const OpenMode& mode, FileHandle& out) = 0;
+  // The entries of a directory, in a stable order, with aliases unique in it; "." and ".."
+  // are not listed.
+  virtual int list(const std::string& directory, std::vector<DirEntry>& out) = 0;
+  virtual int makeDirectory(const std::string& path) = 0;
+  virtual int removeDirectory(const std::string& path) = 0;
+  virtual int removeFile(const std::string& path) = 0;
+  virtual int rename(const std::string& from, const std::string& to) = 0;
+  virtual int setAttributes(const std::string& path, std::uint8_t attributes) = 0;
+  // Bytes free and in all, for listings; 0 and 0 where the file system cannot tell.
+  virtual int space(std::uint64_t& freeBytes, std::uint64_t& totalBytes) = 0;
+  // The volume label (empty when there is none) and serial number (0: none).
+  virtual std::string label() { return {}; }
+  virtual std::uint32_t serialNumber() { return 0; }
+  // True when two paths lie on different file systems below the drive's root (a mount
+  // point), so that a walk of the drive stops there.
+  virtual bool crossesFileSystem(const std::string& /*parent*/, const std::string& /*child*/) {
+    return false;
+  }
+};
+
+}  // namespace torvane::platform
