@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cctype>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -39,7 +41,7 @@ class ErrorLog {
  public:
   explicit ErrorLog(Resolution answer = Resolution::ResumeNext)
       : scope_([this, answer] {
-          numbers.push_back(errorNumber());
+          numbers.push_back(number(errorNumber()));
           return answer;
         }) {}
   std::vector<int> numbers;
@@ -264,7 +266,7 @@ int errorOpeningAsNobody(const std::string& name, FileMode mode) {
     Headless pc;
     int seen = 0;
     ErrorScope scope([&] {
-      seen = errorNumber();
+      seen = number(errorNumber());
       return Resolution::ResumeNext;
     });
     openFile(name, mode, 1);
@@ -412,6 +414,7 @@ TEST_F(Files, DrivesAndDirectories) {
   changeDirectory(dir / "games");  // the case-insensitive fallback
   std::string expected = "C:" + (dir.path() / "Games").string();
   std::replace(expected.begin(), expected.end(), '/', '\\');
+  for (auto& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(currentDirectory(), expected);
   openFile("tq\\QUEBEC-1.SAV", FileMode::Input, 1);  // relative to the new directory
   EXPECT_EQ(readLine(1), "q");

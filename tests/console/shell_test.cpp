@@ -25,9 +25,11 @@ using test_support::TempDir;
 namespace fs = std::filesystem;
 using platform::Headless;
 
+// A host path of 8.3 names as DOS programs see it: "C:", backslashes, capitals.
 std::string dosForm(const fs::path& p) {
   std::string s = "C:" + p.string();
   std::replace(s.begin(), s.end(), '/', '\\');
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -179,7 +181,7 @@ TEST_F(Shell, FailingRedirectionsRaiseTheirErrors) {
     std::vector<int> raised;
     {
       ErrorScope scope([&] {
-        raised.push_back(errorNumber());
+        raised.push_back(number(errorNumber()));
         return Resolution::ResumeNext;
       });
       runShell(c.line);

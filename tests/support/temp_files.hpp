@@ -16,11 +16,13 @@ namespace torvane::test_support {
 
 namespace fs = std::filesystem;
 
-// A directory under /tmp, removed with everything in it (read-only entries included).
+// A directory under /tmp, removed with everything in it (read-only entries included). Its
+// name is a valid 8.3 name, so that DOS programs see it as it is, not under a short alias
+// whose number would follow the other test directories that come and go beside it.
 class TempDir {
  public:
   TempDir() {
-    char name[] = "/tmp/torvane-test-XXXXXX";
+    char name[] = "/tmp/tvXXXXXX";
     if (mkdtemp(name) == nullptr) std::abort();
     path_ = name;
   }

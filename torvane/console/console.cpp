@@ -64,7 +64,7 @@ void putChar(std::uint8_t c) {
 }
 
 // Argument errors cannot be mended by running the statement again, so Retry resumes too.
-void badArgument() { (void)raiseError(5); }
+void badArgument() { (void)raiseError(RunError::BadArgument); }
 
 bool onScreen(int row, int column) {
   return row >= 1 && row <= m().video.rows && column >= 1 && column <= 80;

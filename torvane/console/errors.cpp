@@ -12,24 +12,88 @@ struct Installed {
   int id;
   ErrorHandler handler;
   bool running = false;
+  int runs = 0;  // run() calls of the scope now active
 };
 
-struct LeaveProcedure {
+// A Leave on its way back to the run() of the scope that installed the handler.
+struct LeaveProcedure : platform::Unwind {
+  explicit LeaveProcedure(int id) : scopeId(id) {}
   int scopeId;
 };
 
 // One program, one thread: the handler stack is process-wide.
 struct ErrorState {
   std::vector<Installed> handlers;
-  std::vector<int> handling;  // numbers of the errors whose handlers are running
+  std::vector<RunError> handling;  // the errors whose handlers are running
   int nextId = 1;
+
+  Installed* find(int id) {
+    for (auto& h : handlers) {
+      if (h.id == id) return &h;
+    }
+    return nullptr;
+  }
 };
 
 ErrorState& errors() {
   static ErrorState s;
   return s;
 }
+
+// Marks a handler as running while it decides, and undoes that however it ends.
+class Running {
+ public:
+  Running(ErrorState& s, int id, RunError n) : s_(s), id_(id) {
+    s_.find(id_)->running = true;
+    s_.handling.push_back(n);
+  }
+  ~Running() {
+    s_.handling.pop_back();
+    if (Installed* h = s_.find(id_)) h->running = false;
+  }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  ErrorState& s_;
+  int id_;
+};
+
+[[noreturn]] void endUnhandled(RunError n) {
+  const std::string text = platform::cp437ToUtf8(errorText(n));
+  endProgram(1, "run-time error " + std::to_string(number(n)) + (text.empty() ? "" : ": " + text));
+}
 }  // namespace
+
+RunError runErrorFromDos(platform::DosError e) {
+  using platform::DosError;
+  // clang-format off
+  switch (e) {
+    case DosError::None:             return RunError::None;
+    case DosError::FileNotFound:
+    case DosError::NoMoreFiles:      return RunError::FileNotFound;
+    case DosError::PathNotFound:     return RunError::PathNotFound;
+    case DosError::TooManyOpenFiles: return RunError::TooManyFiles;
+    case DosError::AccessDenied:     return RunError::PathFileAccess;
+    case DosError::InvalidHandle:    return RunError::BadFileNumber;
+    case DosError::OutOfMemory:      return RunError::OutOfMemory;
+    case DosError::InvalidDrive:     return RunError::DeviceUnavailable;
+    case DosError::WriteProtected:   return RunError::PermissionDenied;
+    case DosError::NotReady:         return RunError::DiskNotReady;
+    case DosError::DiskFull:         return RunError::DiskFull;
+    case DosError::FileExists:       return RunError::FileExists;
+    case DosError::InvalidName:      return RunError::BadFileName;
+    case DosError::InvalidFunction:
+    case DosError::InvalidParameter: return RunError::BadArgument;
+    case DosError::UnknownMedia:
+    case DosError::SectorNotFound:
+    case DosError::WriteFault:
+    case DosError::ReadFault:
+    case DosError::GeneralFailure:   return RunError::DeviceIo;
+  }
+  // clang-format on
+  return RunError::DeviceIo;
+}
 
 ErrorScope::ErrorScope(ErrorHandler handler) : id_(errors().nextId++) {
   errors().handlers.push_back({id_, std::move(handler)});
@@ -46,6 +110,13 @@ ErrorScope::~ErrorScope() {
 }
 
 bool ErrorScope::run(const std::function<void()>& body) {
+  struct Active {
+    int id;
+    explicit Active(int i) : id(i) { ++errors().find(id)->runs; }
+    ~Active() {
+      if (Installed* h = errors().find(id)) --h->runs;
+    }
+  } active(id_);
   try {
     body();
     return false;
@@ -55,47 +126,39 @@ bool ErrorScope::run(const std::function<void()>& body) {
   }
 }
 
-bool raiseError(int n) {
+bool raiseError(RunError n) {
   auto& s = errors();
   for (auto i = s.handlers.size(); i-- > 0;) {
     if (s.handlers[i].running) continue;
     const int id = s.handlers[i].id;
     const ErrorHandler handler = s.handlers[i].handler;  // a copy: the handler may install more
-    s.handlers[i].running = true;
-    s.handling.push_back(n);
     Resolution r;
-    try {
+    {
+      Running running(s, id, n);
       r = handler();
-    } catch (...) {
-      s.handling.pop_back();
-      for (auto& h : s.handlers) {
-        if (h.id == id) h.running = false;
-      }
-      throw;
-    }
-    s.handling.pop_back();
-    for (auto& h : s.handlers) {
-      if (h.id == id) h.running = false;
     }
     switch (r) {
       case Resolution::Retry: return true;
       case Resolution::ResumeNext: return false;
-      case Resolution::Leave: throw LeaveProcedure{id};
+      case Resolution::Leave: {
+        const Installed* h = s.find(id);
+        if (h == nullptr || h->runs == 0) endUnhandled(n);
+        throw LeaveProcedure(id);
+      }
     }
   }
-  std::string text = platform::cp437ToUtf8(errorText(n));
-  endProgram(1, "run-time error " + std::to_string(n) + (text.empty() ? "" : ": " + text));
+  endUnhandled(n);
 }
 
-int errorNumber() {
+RunError errorNumber() {
   const auto& h = errors().handling;
-  return h.empty() ? 0 : h.back();
+  return h.empty() ? RunError::None : h.back();
 }
 
-void endProgram(int status, std::string message) { throw ProgramEnd{status, std::move(message)}; }
+void endProgram(int status, std::string message) { throw ProgramEnd(status, std::move(message)); }
 
-std::string errorText(int n) {
-  const auto* e = findErrorEntry(n);
+std::string errorText(RunError n) {
+  const auto* e = findErrorEntry(number(n));
   return e ? e->text : std::string();
 }
 

@@ -4,10 +4,48 @@
 // again, ResumeNext lets it return as if done, Leave unwinds to the procedure that
 // installed the handler. An error no handler takes ends the program with its number and
 // text.
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "torvane/platform/dos/dos_errors.hpp"
+#include "torvane/platform/machine/unwind.hpp"
+
 namespace torvane::console {
+
+// The run-time error numbers.
+enum class [[nodiscard]] RunError : std::int16_t {
+  None = 0,
+  BadArgument = 5,        // also a drive letter outside A..Z
+  OutOfMemory = 7,
+  IndexOutOfRange = 9,
+  HandlerEndedPending = 19,
+  BadFileNumber = 52,
+  FileNotFound = 53,
+  BadFileMode = 54,
+  FileAlreadyOpen = 55,
+  DeviceIo = 57,          // also an unformatted or unreadable disk
+  FileExists = 58,
+  BadRecordLength = 59,
+  DiskFull = 61,
+  InputPastEnd = 62,
+  BadRecordNumber = 63,   // also a byte position below 1
+  BadFileName = 64,
+  TooManyFiles = 67,
+  DeviceUnavailable = 68, // the drive cannot be selected
+  PermissionDenied = 70,  // a write-protected disk
+  DiskNotReady = 71,
+  PathFileAccess = 75,
+  PathNotFound = 76,
+};
+
+constexpr int number(RunError e) { return static_cast<int>(e); }
+constexpr bool failed(RunError e) { return e != RunError::None; }
+
+// The run-time error a DOS error code stands for: no such file 53, no such directory 76,
+// access refused 75, write-protected 70, not ready 71, invalid drive 68, unreadable or
+// unformatted disk 57, disk full 61, ...
+RunError runErrorFromDos(platform::DosError e);
 
 enum class Resolution { Retry, ResumeNext, Leave };
 using ErrorHandler = std::function<Resolution()>;
@@ -21,7 +59,8 @@ class ErrorScope {
   ErrorScope& operator=(const ErrorScope&) = delete;
 
   // Runs `body`; returns true when the handler ended an error with Leave, which cut the
-  // body short. Without run(), a Leave ends the program.
+  // body short. A Leave while no run() of this scope is active has no procedure to go
+  // back to: it ends the program as an error that no handler took.
   bool run(const std::function<void()>& body);
 
   int id() const { return id_; }
@@ -32,19 +71,21 @@ class ErrorScope {
 
 // Reports run-time error n from a failing operation. True: run the operation again.
 // False: return as if it had been done.
-[[nodiscard]] bool raiseError(int n);
-// The number of the error being handled; 0 outside a handler.
-int errorNumber();
+[[nodiscard]] bool raiseError(RunError n);
+// The error being handled; None outside a handler.
+RunError errorNumber();
 
-// Thrown to end the program; main() catches it, closes files, restores the terminal and
-// exits with `status`. `message` (UTF-8), if any, goes to stderr after the terminal is back.
-struct ProgramEnd {
+// Thrown to end the program; the program's outermost frame (runProgram) catches it,
+// closes files, restores the terminal and exits with `status`. `message` (UTF-8), if any,
+// goes to stderr after the terminal is back.
+struct ProgramEnd : platform::Unwind {
+  ProgramEnd(int s = 0, std::string m = {}) : status(s), message(std::move(m)) {}
   int status = 0;
   std::string message;
 };
 [[noreturn]] void endProgram(int status = 0, std::string message = {});
 
 // The meaning of error n in the system's own words (code page 437), or "" when unknown.
-std::string errorText(int n);
+std::string errorText(RunError n);
 
 }  // namespace torvane::console

@@ -1,407 +1,379 @@
 #include "torvane/console/files.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files_internal.hpp"
+#include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"
-#include "torvane/platform/dos/host_errors.hpp"
 #include "torvane/platform/machine/machine.hpp"
 
 namespace torvane::console {
 
 namespace {
 
-namespace err = platform::err;
-using platform::runtimeErrorFromLastErrno;
+using platform::DosError;
+using platform::EntryKind;
+using platform::FileSystem;
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 struct OpenFile {
-  int fd = -1;
+  platform::FileHandle file;
   FileMode mode = FileMode::Input;
   std::int64_t recordLength = 0;
-  std::string hostPath;
-  bool written = false;  // needs a sync when closed
-  int writeError = 0;    // opened for reading only: what a write raises
+  bool written = false;        // needs a sync when closed
+  RunError writeError{};       // opened for reading only: what a write raises
   bool lastGetShort = false;
-  // Input: bytes read from the host and not yet handed out.
+  // Input: bytes read and not yet handed out, and where the next read starts.
   std::string buffer;
   std::size_t bufferPos = 0;
-  bool hostAtEnd = false;
+  std::int64_t readOffset0 = 0;
+  bool atEnd = false;
 };
 
+// The open files of a machine. A machine that goes away closes what is still open; the
+// data was written already.
 struct FileTable {
   std::array<std::unique_ptr<OpenFile>, 256> files;  // index: the file number
-  FileTable() = default;
-  FileTable(const FileTable&) = delete;
-  FileTable& operator=(const FileTable&) = delete;
-  // A machine that goes away gives its descriptors back; the data was written already.
-  ~FileTable() {
-    for (auto& f : files) {
-      if (f) ::close(f->fd);
-    }
-  }
 };
 
-FileTable& table() { return platform::pc().modules.get<FileTable>(); }
+FileTable& table(platform::Machine& m) { return m.modules.get<FileTable>(); }
 
 using detail::attempt;
+
+RunError fromDos(DosError e) { return runErrorFromDos(e); }
 
 bool validNumber(int number) { return number >= 1 && number <= 255; }
 
 // The open file `number`, or the error that stops an operation on it.
-int lookup(int number, OpenFile*& f) {
-  if (!validNumber(number) || !table().files[number]) return err::kBadFileNumber;
-  f = table().files[number].get();
-  return 0;
+RunError lookup(platform::Machine& m, int number, OpenFile*& f) {
+  if (!validNumber(number) || !table(m).files[number]) return RunError::BadFileNumber;
+  f = table(m).files[number].get();
+  return RunError::None;
 }
 
 // Reads up to out.size() bytes at offset0; the rest of `out` becomes NUL. `got` is the
 // number of bytes the file held there.
-int readAt(int fd, std::string& out, std::int64_t offset0, std::size_t& got) {
+RunError readAt(OpenFile& f, std::string& out, std::int64_t offset0, std::size_t& got) {
   got = 0;
-  while (got < out.size()) {
-    const ssize_t n = ::pread(fd, out.data() + got, out.size() - got,
-                              static_cast<off_t>(offset0) + static_cast<off_t>(got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return runtimeErrorFromLastErrno();
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  const DosError e = f.file->readAt(offset0, out, got);
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), '\0');
-  return 0;
+  return fromDos(e);
 }
 
 // Input: makes sure unread bytes are buffered unless the file has none left.
-int fill(OpenFile& f) {
-  if (f.bufferPos < f.buffer.size() || f.hostAtEnd) return 0;
+RunError fill(OpenFile& f) {
+  if (f.bufferPos < f.buffer.size() || f.atEnd) return RunError::None;
   f.buffer.resize(kReadChunk);
   f.bufferPos = 0;
-  for (;;) {
-    const ssize_t n = ::read(f.fd, f.buffer.data(), f.buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = runtimeErrorFromLastErrno();
-      f.buffer.clear();
-      return e;
-    }
-    f.buffer.resize(static_cast<std::size_t>(n));
-    if (n == 0) f.hostAtEnd = true;
-    return 0;
+  std::size_t got = 0;
+  if (const DosError e = f.file->readAt(f.readOffset0, f.buffer, got); platform::failed(e)) {
+    f.buffer.clear();
+    return fromDos(e);
   }
+  f.buffer.resize(got);
+  f.readOffset0 += static_cast<std::int64_t>(got);
+  if (got == 0) f.atEnd = true;
+  return RunError::None;
 }
 
-// The host access flags of a mode. Output is emptied only once the file has been checked.
-int accessFlags(FileMode mode) {
+platform::OpenMode openModeOf(FileMode mode) {
+  platform::OpenMode m;
   switch (mode) {
     case FileMode::Input:
-      return O_RDONLY;
+      break;
     case FileMode::Output:
-      return O_WRONLY | O_CREAT;
+      m.read = false;
+      m.write = m.create = m.truncate = m.append = true;
+      break;
     case FileMode::Append:
-      return O_WRONLY | O_CREAT | O_APPEND;
+      m.read = false;
+      m.write = m.create = m.append = true;
+      break;
     case FileMode::Random:
     case FileMode::Binary:
+      m.write = m.create = true;
       break;
   }
-  return O_RDWR | O_CREAT;
+  return m;
 }
 
-bool noDataLeft(const OpenFile& f) { return f.bufferPos >= f.buffer.size() && f.hostAtEnd; }
+bool noDataLeft(const OpenFile& f) { return f.bufferPos >= f.buffer.size() && f.atEnd; }
 
-int openOnce(const std::string& name, FileMode mode, int number, int recordLength) {
-  if (!validNumber(number)) return err::kBadFileNumber;
-  if (table().files[number]) return err::kFileAlreadyOpen;
-  if (recordLength < 0) return err::kBadArgument;
-  detail::HostFile host;
-  if (int e = detail::openHostFile(name, mode, host)) return e;
+RunError openOnce(platform::Machine& m, const std::string& name, FileMode mode, int number,
+                  int recordLength) {
+  if (!validNumber(number)) return RunError::BadFileNumber;
+  if (table(m).files[number]) return RunError::FileAlreadyOpen;
+  if (recordLength < 0) return RunError::BadArgument;
+  detail::NamedFile named;
+  if (const RunError e = detail::openNamedFile(name, mode, named); failed(e)) return e;
+  std::int64_t length = 0;
+  if (const DosError e = named.file->length(length); platform::failed(e)) return fromDos(e);
   auto f = std::make_unique<OpenFile>();
-  f->fd = host.fd;
+  f->file = std::move(named.file);
   f->mode = mode;
   f->recordLength = (mode == FileMode::Random && recordLength == kDefaultRecordLength)
                         ? kRandomDefaultRecordLength
                         : recordLength;
-  f->hostPath = host.hostPath;
-  f->written = mode == FileMode::Output || host.created;
-  f->writeError = host.writeError;
-  f->lastGetShort = host.size == 0;
-  table().files[number] = std::move(f);
-  return 0;
+  f->written = mode == FileMode::Output || named.created;
+  f->writeError = named.writeError;
+  f->lastGetShort = length == 0;
+  table(m).files[number] = std::move(f);
+  return RunError::None;
 }
 
 // Byte offset of record/position `n` of a Random or Binary file, or the error.
-int recordOffset(const OpenFile& f, std::int64_t n, std::int64_t& offset0) {
-  if (n < 1) return err::kBadRecordNumber;
+RunError recordOffset(const OpenFile& f, std::int64_t n, std::int64_t& offset0) {
+  if (n < 1) return RunError::BadRecordNumber;
   const std::int64_t unit = f.mode == FileMode::Random ? f.recordLength : 1;
-  if (unit > 0 && n - 1 > std::numeric_limits<off_t>::max() / unit) return err::kBadRecordNumber;
+  if (unit > 0 && n - 1 > std::numeric_limits<std::int64_t>::max() / unit) {
+    return RunError::BadRecordNumber;
+  }
   offset0 = (n - 1) * unit;
-  return 0;
+  return RunError::None;
+}
+
+// ---- deleteFiles, in its three steps -------------------------------------------------
+
+// The directory part of a pattern as a file system and path.
+RunError locateDirectory(const std::string& dirName, platform::Location& dir) {
+  dir = platform::drives().resolve(dirName);
+  if (!dir) return dir.error == DosError::FileNotFound ? RunError::PathNotFound : fromDos(dir.error);
+  platform::EntryInfo info;
+  if (platform::failed(dir.fs->stat(dir.path, info)) || info.kind != EntryKind::Directory) {
+    return RunError::PathNotFound;
+  }
+  return RunError::None;
+}
+
+// The regular files of `entries` that the pattern names; hidden and system files are not
+// matched. A name without wildcards also matches a long name given in full.
+std::vector<const platform::DirEntry*> matchingFiles(const std::vector<platform::DirEntry>& entries,
+                                                      const std::string& pattern) {
+  std::vector<const platform::DirEntry*> matches;
+  for (const auto& e : entries) {
+    if (e.info.kind != EntryKind::File) continue;
+    if (e.info.attributes & (platform::attr::kHidden | platform::attr::kSystem)) continue;
+    bool match = platform::matchesDosPattern(pattern, e.dosName);
+    if (!match && !platform::hasWildcards(pattern)) {
+      const auto asDos = platform::hostNameToDos(e.name);
+      match = asDos && platform::sameDosName(*asDos, pattern);
+    }
+    if (match) matches.push_back(&e);
+  }
+  return matches;
+}
+
+// Removes the matches in order; a read-only file stops the removal (it and the files after
+// it stay).
+RunError removeAll(FileSystem& fs, const std::string& dir,
+                   const std::vector<const platform::DirEntry*>& matches) {
+  for (const auto* e : matches) {
+    if (e->info.attributes & platform::attr::kReadOnly) return RunError::PathFileAccess;
+    const DosError r = fs.removeFile(fs.childPath(dir, e->name));
+    if (platform::failed(r) && r != DosError::FileNotFound) return fromDos(r);
+  }
+  return RunError::None;
 }
 
 }  // namespace
 
 namespace detail {
 
-int openHostFile(const std::string& name, FileMode mode, HostFile& out) {
-  if (platform::hasWildcards(name)) return err::kBadFileName;
-  const platform::HostPath host = platform::drives().resolve(name);
-  if (!host) return host.error;
-
-  // Look before opening: a FIFO, socket or device is never opened at all.
-  struct stat st {};
-  const bool existed = ::stat(host.path.c_str(), &st) == 0;
-  if (!existed && errno != ENOENT) return runtimeErrorFromLastErrno();
-  if (existed && !S_ISREG(st.st_mode)) return err::kPathFileAccess;
-  if (!existed && mode == FileMode::Input) return err::kFileNotFound;
-
-  const int access = accessFlags(mode);
-  constexpr int kSafe = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  int writeError = 0;
-  int fd = ::open(host.path.c_str(), access | kSafe, 0666);
-  if (fd < 0 && existed && (mode == FileMode::Random || mode == FileMode::Binary) &&
-      (errno == EACCES || errno == EPERM || errno == EROFS)) {
-    writeError = runtimeErrorFromLastErrno();
-    fd = ::open(host.path.c_str(), O_RDONLY | kSafe);
+RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out) {
+  if (platform::hasWildcards(name)) return RunError::BadFileName;
+  const platform::Location at = platform::drives().resolve(name);
+  if (!at) return fromDos(at.error);
+  platform::EntryInfo before;
+  const bool existed = !platform::failed(at.fs->stat(at.path, before));
+  DosError e = at.fs->open(at.path, openModeOf(mode), out.file);
+  out.writeError = RunError::None;
+  if ((e == DosError::AccessDenied || e == DosError::WriteProtected) && existed &&
+      (mode == FileMode::Random || mode == FileMode::Binary)) {
+    // A file that refuses writing opens for reading; its first write raises the reason.
+    out.writeError = fromDos(e);
+    e = at.fs->open(at.path, openModeOf(FileMode::Input), out.file);
   }
-  if (fd < 0) return runtimeErrorFromLastErrno();
-
-  // The name may have changed between the look and the open.
-  if (::fstat(fd, &st) != 0) {
-    const int e = runtimeErrorFromLastErrno();
-    ::close(fd);
-    return e;
+  if (platform::failed(e)) {
+    out.file.reset();
+    return fromDos(e);
   }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return err::kPathFileAccess;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-      (mode == FileMode::Output && ::ftruncate(fd, 0) != 0)) {
-    const int e = runtimeErrorFromLastErrno();
-    ::close(fd);
-    return e;
-  }
-  out.fd = fd;
   out.created = !existed;
-  out.writeError = writeError;
-  out.size = mode == FileMode::Output ? 0 : st.st_size;
-  out.hostPath = host.path;
-  return 0;
-}
-
-// Writes `bytes` from byte `done` on, at `offset0` (negative: at the descriptor's position),
-// advancing `done`; a Retry after a partial write goes on where it stopped.
-int writeHostBytes(int fd, std::string_view bytes, std::int64_t offset0, std::size_t& done) {
-  while (done < bytes.size()) {
-    const char* from = bytes.data() + done;
-    const std::size_t count = bytes.size() - done;
-    const ssize_t n =
-        offset0 < 0
-            ? ::write(fd, from, count)
-            : ::pwrite(fd, from, count, static_cast<off_t>(offset0) + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return runtimeErrorFromLastErrno();
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-int readHostBytes(int fd, std::string& out) {
-  std::string chunk(kReadChunk, '\0');
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return runtimeErrorFromLastErrno();
-    if (n == 0) return 0;
-    out.append(chunk, 0, static_cast<std::size_t>(n));
-  }
-}
-
-int syncHostFile(int fd) {
-  while (::fsync(fd) != 0) {
-    if (errno != EINTR) return runtimeErrorFromLastErrno();
-  }
-  return 0;
+  return RunError::None;
 }
 
 }  // namespace detail
 
 void openFile(const std::string& name, FileMode mode, int number, int recordLength) {
-  attempt([&] { return openOnce(name, mode, number, recordLength); });
+  platform::Machine& m = platform::pc();
+  attempt([&] { return openOnce(m, name, mode, number, recordLength); });
 }
 
 void closeFile(int number) {
+  platform::Machine& m = platform::pc();
   if (!validNumber(number)) {
-    attempt([] { return err::kBadFileNumber; });
+    attempt([] { return RunError::BadFileNumber; });
     return;
   }
-  if (!table().files[number]) return;
-  {
-    OpenFile& f = *table().files[number];
-    if (f.written) {
-      attempt([&] { return detail::syncHostFile(f.fd); });
-    }
+  auto& files = table(m).files;
+  if (!files[number]) return;
+  if (files[number]->written) {
+    attempt([&] { return files[number] ? fromDos(files[number]->file->sync()) : RunError::None; });
   }
   // The handler may have closed the file itself meanwhile.
-  if (!table().files[number]) return;
-  const auto f = std::move(table().files[number]);
-  if (::close(f->fd) != 0 && errno != EINTR) {
-    (void)raiseError(runtimeErrorFromLastErrno());  // the descriptor is gone: nothing to retry
-  }
+  if (!files[number]) return;
+  const auto f = std::move(files[number]);
+  // The handle is gone either way: a failing close cannot be retried.
+  if (const DosError e = f->file->close(); platform::failed(e)) (void)raiseError(fromDos(e));
 }
 
 void closeAll() {
   if (!platform::hasMachine()) return;
+  platform::Machine& m = platform::pc();
   for (int n = 1; n <= 255; ++n) {
-    if (table().files[n]) closeFile(n);
+    if (table(m).files[n]) closeFile(n);
   }
 }
 
 void getRecord(int number, std::int64_t n, std::string& buffer) {
+  platform::Machine& m = platform::pc();
   attempt([&] {
     OpenFile* f = nullptr;
-    if (int e = lookup(number, f)) return e;
-    if (f->mode != FileMode::Random && f->mode != FileMode::Binary) return err::kBadFileMode;
+    if (const RunError e = lookup(m, number, f); failed(e)) return e;
+    if (f->mode != FileMode::Random && f->mode != FileMode::Binary) return RunError::BadFileMode;
     std::int64_t offset0 = 0;
-    if (int e = recordOffset(*f, n, offset0)) return e;
+    if (const RunError e = recordOffset(*f, n, offset0); failed(e)) return e;
     if (f->mode == FileMode::Random) buffer.assign(static_cast<std::size_t>(f->recordLength), '\0');
     std::size_t got = 0;
-    if (int e = readAt(f->fd, buffer, offset0, got)) return e;
+    if (const RunError e = readAt(*f, buffer, offset0, got); failed(e)) return e;
     f->lastGetShort = got < buffer.size();
-    return 0;
+    return RunError::None;
   });
 }
 
 void putRecord(int number, std::int64_t position, const std::string& bytes) {
+  platform::Machine& m = platform::pc();
   std::size_t done = 0;
   attempt([&] {
     OpenFile* f = nullptr;
-    if (int e = lookup(number, f)) return e;
-    if (f->mode != FileMode::Random && f->mode != FileMode::Binary) return err::kBadFileMode;
+    if (const RunError e = lookup(m, number, f); failed(e)) return e;
+    if (f->mode != FileMode::Random && f->mode != FileMode::Binary) return RunError::BadFileMode;
     std::int64_t offset0 = 0;
-    if (int e = recordOffset(*f, position, offset0)) return e;
+    if (const RunError e = recordOffset(*f, position, offset0); failed(e)) return e;
     if (f->mode == FileMode::Random && static_cast<std::int64_t>(bytes.size()) > f->recordLength) {
-      return err::kBadRecordLength;
+      return RunError::BadRecordLength;
     }
-    if (f->writeError) return f->writeError;
+    if (failed(f->writeError)) return f->writeError;
     f->written = true;
-    return detail::writeHostBytes(f->fd, bytes, offset0, done);
+    return fromDos(f->file->writeAt(offset0, bytes, done));
   });
 }
 
 std::string readLine(int number) {
+  platform::Machine& m = platform::pc();
   std::string line;
   const bool ok = attempt([&] {
     OpenFile* f = nullptr;
-    if (int e = lookup(number, f)) return e;
-    if (f->mode != FileMode::Input) return err::kBadFileMode;
-    if (int e = fill(*f)) return e;
-    if (line.empty() && noDataLeft(*f)) return err::kInputPastEnd;
+    if (const RunError e = lookup(m, number, f); failed(e)) return e;
+    if (f->mode != FileMode::Input) return RunError::BadFileMode;
+    if (const RunError e = fill(*f); failed(e)) return e;
+    if (line.empty() && noDataLeft(*f)) return RunError::InputPastEnd;
     while (!noDataLeft(*f)) {
       const auto end = f->buffer.find('\n', f->bufferPos);
       if (end != std::string::npos) {
         line.append(f->buffer, f->bufferPos, end - f->bufferPos);
         f->bufferPos = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        return 0;
+        return RunError::None;
       }
       line.append(f->buffer, f->bufferPos);
       f->bufferPos = f->buffer.size();
-      if (int e = fill(*f)) return e;
+      if (const RunError e = fill(*f); failed(e)) return e;
     }
-    return 0;  // the last line, without a line end
+    return RunError::None;  // the last line, without a line end
   });
   return ok ? line : std::string();
 }
 
 std::string readItem(int number) {
+  platform::Machine& m = platform::pc();
   std::string item;
   bool started = false;  // past the leading blanks
   const bool ok = attempt([&] {
     OpenFile* f = nullptr;
-    if (int e = lookup(number, f)) return e;
-    if (f->mode != FileMode::Input) return err::kBadFileMode;
-    if (int e = fill(*f)) return e;
-    if (!started && item.empty() && noDataLeft(*f)) return err::kInputPastEnd;
+    if (const RunError e = lookup(m, number, f); failed(e)) return e;
+    if (f->mode != FileMode::Input) return RunError::BadFileMode;
+    if (const RunError e = fill(*f); failed(e)) return e;
+    if (!started && item.empty() && noDataLeft(*f)) return RunError::InputPastEnd;
     while (!noDataLeft(*f)) {
       while (f->bufferPos < f->buffer.size()) {
         const char c = f->buffer[f->bufferPos++];
         if (!started && c == ' ') continue;
         started = true;
-        if (c == ',') return 0;
+        if (c == ',') return RunError::None;
         if (c == '\n') {
           if (!item.empty() && item.back() == '\r') item.pop_back();
-          return 0;
+          return RunError::None;
         }
         item.push_back(c);
       }
-      if (int e = fill(*f)) return e;
+      if (const RunError e = fill(*f); failed(e)) return e;
     }
-    return 0;
+    return RunError::None;
   });
   return ok ? item : std::string();
 }
 
 void writeLine(int number, const std::string& text) {
+  platform::Machine& m = platform::pc();
   const std::string line = text + "\r\n";
   std::size_t done = 0;
   attempt([&] {
     OpenFile* f = nullptr;
-    if (int e = lookup(number, f)) return e;
-    if (f->mode != FileMode::Output && f->mode != FileMode::Append) return err::kBadFileMode;
+    if (const RunError e = lookup(m, number, f); failed(e)) return e;
+    if (f->mode != FileMode::Output && f->mode != FileMode::Append) return RunError::BadFileMode;
     f->written = true;
-    return detail::writeHostBytes(f->fd, line, -1, done);
+    return fromDos(f->file->writeAt(0, line, done));
   });
 }
 
 bool endOfFile(int number) {
+  platform::Machine& m = platform::pc();
   bool atEnd = true;
   attempt([&] {
     OpenFile* f = nullptr;
-    if (int e = lookup(number, f)) return e;
+    if (const RunError e = lookup(m, number, f); failed(e)) return e;
     switch (f->mode) {
       case FileMode::Output:
       case FileMode::Append:
-        return err::kBadFileMode;
+        return RunError::BadFileMode;
       case FileMode::Random:
       case FileMode::Binary:
         atEnd = f->lastGetShort;
-        return 0;
+        return RunError::None;
       case FileMode::Input:
         break;
     }
-    if (int e = fill(*f)) return e;
+    if (const RunError e = fill(*f); failed(e)) return e;
     atEnd = noDataLeft(*f);
-    return 0;
+    return RunError::None;
   });
   return atEnd;
 }
 
 std::int64_t fileLength(int number) {
+  platform::Machine& m = platform::pc();
   std::int64_t length = 0;
   attempt([&] {
     OpenFile* f = nullptr;
-    if (int e = lookup(number, f)) return e;
-    struct stat st {};
-    if (::fstat(f->fd, &st) != 0) return runtimeErrorFromLastErrno();
-    length = st.st_size;
-    return 0;
+    if (const RunError e = lookup(m, number, f); failed(e)) return e;
+    return fromDos(f->file->length(length));
   });
   return length;
 }
@@ -409,43 +381,24 @@ std::int64_t fileLength(int number) {
 void deleteFiles(const std::string& pattern) {
   attempt([&] {
     const auto [dirName, filePattern] = platform::splitDirectoryAndName(pattern);
-    const platform::HostPath dir = platform::drives().resolve(dirName);
-    if (!dir) return dir.error == err::kFileNotFound ? err::kPathNotFound : dir.error;
-    struct stat st {};
-    if (::stat(dir.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return err::kPathNotFound;
-    if (filePattern.empty()) return err::kFileNotFound;
-    std::vector<platform::DosEntry> entries;
-    if (int e = platform::listDosDirectory(dir.path, false, entries)) return e;
-    std::vector<const platform::DosEntry*> matches;
-    for (const auto& e : entries) {
-      if (!S_ISREG(e.hostMode)) continue;
-      if (e.attributes & (platform::attr::kHidden | platform::attr::kSystem)) continue;
-      bool match = platform::matchesDosPattern(filePattern, e.dosName);
-      if (!match && !platform::hasWildcards(filePattern)) {
-        const auto asDos = platform::hostNameToDos(e.hostName);
-        match = asDos && platform::sameDosName(*asDos, filePattern);
-      }
-      if (match) matches.push_back(&e);
-    }
-    if (matches.empty()) return err::kFileNotFound;
-    for (const auto* e : matches) {
-      if (e->attributes & platform::attr::kReadOnly) return err::kPathFileAccess;
-      std::string path = dir.path;
-      if (path.back() != '/') path.push_back('/');
-      path += e->hostName;
-      if (::unlink(path.c_str()) != 0 && errno != ENOENT) return runtimeErrorFromLastErrno();
-    }
-    return 0;
+    platform::Location dir;
+    if (const RunError e = locateDirectory(dirName, dir); failed(e)) return e;
+    if (filePattern.empty()) return RunError::FileNotFound;
+    std::vector<platform::DirEntry> entries;
+    if (const DosError e = dir.fs->list(dir.path, entries); platform::failed(e)) return fromDos(e);
+    const auto matches = matchingFiles(entries, filePattern);
+    if (matches.empty()) return RunError::FileNotFound;
+    return removeAll(*dir.fs, dir.path, matches);
   });
 }
 
 void changeDrive(const std::string& text) {
   if (text.empty()) return;
-  attempt([&] { return platform::drives().selectDrive(text[0]); });
+  attempt([&] { return fromDos(platform::drives().selectDrive(text[0])); });
 }
 
 void changeDirectory(const std::string& path) {
-  attempt([&] { return platform::drives().changeDirectory(path); });
+  attempt([&] { return fromDos(platform::drives().changeDirectory(path)); });
 }
 
 std::string currentDirectory() { return platform::drives().currentDirectory(); }

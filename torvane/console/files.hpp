@@ -10,7 +10,7 @@
 // 57 I/O error, 59 record longer than the record length, 61 disk full, 62 input past end,
 // 63 record number or byte position below 1, 64 bad file name, 68 device unavailable,
 // 70 write-protected, 71 drive not ready, 75 access refused or not a regular file,
-// 76 no such directory. Host failures map to these in platform/dos/host_errors.hpp.
+// 76 no such directory. Host failures become DOS error codes in platform/dos/dos_errors.hpp, and those these numbers (runErrorFromDos).
 //
 // Only regular files (or symbolic links to them) open: a directory, FIFO, socket or device
 // is 75 and is never opened in a way that could block or wake a device. Writes go straight

@@ -1,16 +1,12 @@
 #include "torvane/console/shell.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <map>
 
 #include "torvane/console/console.hpp"
 #include "torvane/console/files_internal.hpp"
 #include "torvane/console/shell_commands.hpp"
 #include "torvane/console/shell_parser.hpp"
-#include "torvane/platform/dos/drives.hpp"
-#include "torvane/platform/dos/host_errors.hpp"
+#include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/machine/machine.hpp"
 
 namespace torvane::console {
@@ -42,12 +38,20 @@ bool readRedirection(const std::string& name, std::string& text) {
   text.clear();
   if (isNul(name)) return true;
   return detail::attempt([&] {
-    detail::HostFile f;
-    if (int e = detail::openHostFile(name, FileMode::Input, f)) return e;
+    detail::NamedFile f;
+    if (const RunError e = detail::openNamedFile(name, FileMode::Input, f); failed(e)) return e;
     text.clear();
-    const int e = detail::readHostBytes(f.fd, text);
-    ::close(f.fd);
-    return e;
+    std::string chunk(64 * 1024, '\0');
+    for (;;) {
+      std::size_t got = 0;
+      const auto offset0 = static_cast<std::int64_t>(text.size());
+      if (const auto e = f.file->readAt(offset0, chunk, got); platform::failed(e)) {
+        return runErrorFromDos(e);
+      }
+      if (got == 0) break;
+      text.append(chunk, 0, got);
+    }
+    return runErrorFromDos(f.file->close());
   });
 }
 
@@ -55,21 +59,22 @@ bool readRedirection(const std::string& name, std::string& text) {
 // handler resumed.
 bool writeRedirection(const std::string& name, const std::string& text, bool append) {
   if (isNul(name)) return true;
-  detail::HostFile f;
+  detail::NamedFile f;
   std::size_t done = 0;
-  const bool ok = detail::attempt([&] {
-    if (f.fd < 0) {
-      if (int e = detail::openHostFile(name, append ? FileMode::Append : FileMode::Output, f)) {
-        return e;
-      }
+  return detail::attempt([&] {
+    if (!f.file) {
+      const FileMode mode = append ? FileMode::Append : FileMode::Output;
+      if (const RunError e = detail::openNamedFile(name, mode, f); failed(e)) return e;
     }
-    if (int e = detail::writeHostBytes(f.fd, text, -1, done)) return e;
-    const int fd = f.fd;
-    f.fd = -1;
-    return ::close(fd) == 0 || errno == EINTR ? 0 : platform::runtimeErrorFromLastErrno();
+    if (const auto e = f.file->writeAt(0, text, done); platform::failed(e)) {
+      return runErrorFromDos(e);
+    }
+    // The handle is gone after a close, whatever it said: a retry opens the file again.
+    const auto closed = f.file->close();
+    f.file.reset();
+    done = 0;
+    return runErrorFromDos(closed);
   });
-  if (f.fd >= 0) ::close(f.fd);
-  return ok;
 }
 
 // Shows text at the cursor: each line with a line end, a last line without one as it is.

@@ -8,7 +8,9 @@ namespace torvane::console {
 namespace {
 constexpr const char* kLineEnd = "\r\n";
 
-void writeError(ShellCall& call, int error) { call.output += errorText(error) + kLineEnd; }
+void writeError(ShellCall& call, platform::DosError error) {
+  call.output += errorText(runErrorFromDos(error)) + kLineEnd;
+}
 
 bool isDriveOnly(const std::string& s) {
   return s.size() == 2 && s[1] == ':' &&
@@ -27,16 +29,16 @@ const std::vector<BuiltinCommand>& builtinShellCommands() {
 void changeDriveCommand(char letter, ShellCall& call) {
   auto& drives = platform::drives();
   const char previous = drives.currentDrive();
-  int error = drives.selectDrive(letter);
-  if (error == 0) {
+  platform::DosError error = drives.selectDrive(letter);
+  if (!platform::failed(error)) {
     // Unlike selecting it, working on a drive needs it ready.
-    const platform::HostPath probe = drives.resolve(std::string(1, letter) + ":.");
+    const platform::Location probe = drives.resolve(std::string(1, letter) + ":.");
     if (!probe) {
       error = probe.error;
       (void)drives.selectDrive(previous);
     }
   }
-  if (error != 0) writeError(call, error);
+  if (platform::failed(error)) writeError(call, error);
 }
 
 void changeDirectoryCommand(ShellCall& call) {
@@ -48,12 +50,14 @@ void changeDirectoryCommand(ShellCall& call) {
     return;
   }
   if (isDriveOnly(path)) {
-    const platform::HostPath probe = drives.resolve(path + ".");
+    const platform::Location probe = drives.resolve(path + ".");
     if (!probe) return writeError(call, probe.error);
     call.output += drives.currentDirectory(path[0]) + kLineEnd;
     return;
   }
-  if (const int error = drives.changeDirectory(path)) writeError(call, error);
+  if (const auto error = drives.changeDirectory(path); platform::failed(error)) {
+    writeError(call, error);
+  }
 }
 
 }  // namespace torvane::console

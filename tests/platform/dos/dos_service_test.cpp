@@ -116,9 +116,10 @@ TEST_F(DosService, ChangeAndGetCurrentDirectory) {
   Registers get{.ax = 0x4700, .dx = 0, .si = 0x10, .ds = kBufferSeg};
   r = call(get);
   EXPECT_FALSE(r.carry());
-  std::string expected = dir.str().substr(1) + "\\Spiele\\TQ";  // no drive, no leading "\\"
-  std::replace(expected.begin(), expected.end(), '/', '\\');
-  EXPECT_EQ(m.memory.readAsciiz(kBufferSeg, 0x10, 64), expected);
+  // No drive and no leading "\\"; in capitals, and leading back to the directory.
+  const std::string shown = m.memory.readAsciiz(kBufferSeg, 0x10, 64);
+  EXPECT_TRUE(shown.ends_with("\\SPIELE\\TQ")) << shown;
+  EXPECT_EQ(drives(m).resolve("C:\\" + shown).path, dir.str() + "/Spiele/TQ");
   get.dx = 0x0003;  // C: by number
   EXPECT_FALSE(call(get).carry());
   get.dx = 0x0001;  // A: lies at its root
@@ -182,10 +183,10 @@ TEST_F(DosService, FindFillsTheRecordAtTheDta) {
             (std::vector<std::string>{"AVERYL~1.TEX", "A.TXT", "B.TXT"}));
   EXPECT_EQ(
       findAll(dir.str() + "/*.*", 0x16),
-      (std::vector<std::string>{".", "..", "AVERYL~1.TEX", "A.TXT", "B.TXT", "SUB", "hidden.txt"}));
+      (std::vector<std::string>{".", "..", "AVERYL~1.TEX", "A.TXT", "B.TXT", "SUB", "HIDDEN.TXT"}));
   std::uint16_t error = 0;
   EXPECT_EQ(findAll(dir.str() + "/*.TXT", 0x02, &error),
-            (std::vector<std::string>{"A.TXT", "B.TXT", "hidden.txt"}));
+            (std::vector<std::string>{"A.TXT", "B.TXT", "HIDDEN.TXT"}));
   EXPECT_EQ(error, 0x12);  // no more files
   EXPECT_EQ(findAll(dir.str() + "/a very long name.text", 0),
             std::vector<std::string>{"AVERYL~1.TEX"});  // the host name finds it too

@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/error_printing.hpp"
 #include "tests/support/temp_files.hpp"
+#include "torvane/platform/dos/dos_names.hpp"
+#include "torvane/platform/dos/host_file_system.hpp"
 #include "torvane/platform/headless/headless.hpp"
 
 namespace torvane::platform {
@@ -54,13 +57,14 @@ class DrivesTest : public ::testing::Test {
 
 TEST_F(DrivesTest, DosAndHostNamesResolveToHostPaths) {
   HomeAt home(dir.str());
-  ASSERT_EQ(d.changeDirectory(dir.str()), 0);
+  ASSERT_EQ(d.changeDirectory(dir.str()), DosError::None);
   const std::string sav = dir.str() + "/Games/TQ/Quebec-1.SAV";
   struct Case {
     std::string name;  // code page 437
     std::string path;  // expected host path, or empty when `error` is expected
-    int error = 0;
+    DosError error = DosError::None;
   };
+  // clang-format off
   const Case cases[] = {
       {dosForm(dir.path()) + "\\games\\tq\\QUEBEC-1.sav", sav},  // DOS form, case fallback
       {"c:" + dosForm(dir.path()).substr(2) + "\\Games\\TQ\\Quebec-1.SAV", sav},
@@ -78,22 +82,78 @@ TEST_F(DrivesTest, DosAndHostNamesResolveToHostPaths) {
       {"games\\new.sav", dir.str() + "/Games/new.sav"},     // the last may be new
       {"\\", "/"},
       {"C:\\..\\..", "/"},
-      {"nodir\\x.sav", "", 76},
-      {"Games\\TQ\\Quebec-1.SAV\\x", "", 76},
-      {"", "", 64},
-      {std::string("a\0b", 3), "", 64},
-      {"A:x.sav", "", 71},
-      {"b:\\", "", 71},
-      {"D:\\x", "", 68},
-      {"z:", "", 68},
+      {"nodir\\x.sav", "", DosError::PathNotFound},
+      {"Games\\TQ\\Quebec-1.SAV\\x", "", DosError::PathNotFound},
+      {"", "", DosError::InvalidName},
+      {std::string("a\0b", 3), "", DosError::InvalidName},
+      {"A:x.sav", "", DosError::NotReady},
+      {"b:\\", "", DosError::NotReady},
+      {"D:\\x", "", DosError::InvalidDrive},
+      {"z:", "", DosError::InvalidDrive},
   };
+  // clang-format on
   for (const auto& c : cases) {
-    const HostPath r = d.resolve(c.name);
+    const Location r = d.resolve(c.name);
     EXPECT_EQ(r.error, c.error) << c.name;
-    if (c.error == 0) {
+    if (c.error == DosError::None) {
       EXPECT_EQ(r.path, c.path) << c.name;
     }
   }
+}
+
+// The file a path names is the file the host names: ".." through links, no trailing
+// separator after a file, exact case first and no guess between case twins.
+TEST_F(DrivesTest, PathsNameTheFileTheHostNames) {
+  const fs::path f = dir.path() / "f";
+  fs::create_directories(f / "adir" / "sub");
+  writeAll(f / "x.sav");
+  writeAll(f / "adir" / "x.sav");
+  fs::create_directory_symlink("adir/sub", f / "lnk");
+  writeAll(f / "Twin.sav");
+  writeAll(f / "TWIN.SAV");
+  writeAll(f / "pair.SAV");
+  writeAll(f / "Pair.sav");
+  writeAll(f / "single.sav");
+  fs::create_directory(f / "Dup");
+  fs::create_directory(f / "DUP");
+  const std::string base = f.string();
+  struct Case {
+    std::string name;
+    std::string path;  // empty: `error`
+    DosError error = DosError::None;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {base + "/lnk/../x.sav",     base + "/adir/x.sav"},  // as readlink -f names it
+      {base + "\\LNK\\..\\X.SAV",  base + "/adir/x.sav"},  // the DOS form alike
+      {base + "/adir/../x.sav",    base + "/x.sav"},
+      {base + "/x.sav/",           "", DosError::PathNotFound},
+      {base + "\\x.sav\\",         "", DosError::PathNotFound},
+      {base + "/x.sav/.",          "", DosError::PathNotFound},
+      {base + "/new.sav/",         "", DosError::PathNotFound},
+      {base + "/adir/",            base + "/adir"},
+      {base + "/Twin.sav",         base + "/Twin.sav"},    // exact case wins
+      {base + "/TWIN.SAV",         base + "/TWIN.SAV"},
+      {base + "/twin.sav",         "", DosError::FileNotFound},  // two case twins: no guess
+      {base + "/TWIN~1.SAV",       base + "/Twin.sav"},    // the twin's alias leads to it
+      {base + "/PAIR.SAV",         "", DosError::FileNotFound},
+      {base + "/PAIR~1.SAV",       base + "/Pair.sav"},
+      {base + "/PAIR~2.SAV",       base + "/pair.SAV"},
+      {base + "/SINGLE.SAV",       base + "/single.sav"},  // one folded match is taken
+      {base + "/dup/x.sav",        "", DosError::PathNotFound},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    const Location r = d.resolve(c.name);
+    EXPECT_EQ(r.error, c.error) << c.name;
+    if (c.error == DosError::None) EXPECT_EQ(r.path, c.path) << c.name;
+  }
+}
+
+// What currentDirectory shows leads back to the directory.
+void expectShownLeadsTo(Drives& d, char drive, const std::string& hostDir) {
+  const std::string shown = d.currentDirectory(drive);
+  EXPECT_EQ(d.resolve(shown).path, hostDir) << shown;
 }
 
 TEST_F(DrivesTest, CurrentDirectoryIsKeptPerDrive) {
@@ -101,78 +161,93 @@ TEST_F(DrivesTest, CurrentDirectoryIsKeptPerDrive) {
   ASSERT_NE(getcwd(cwd.data(), cwd.size()), nullptr);
   cwd.resize(cwd.find('\0'));
   EXPECT_EQ(d.currentDrive(), 'C');
-  EXPECT_EQ(d.currentDirectory(), dosForm(cwd));
+  expectShownLeadsTo(d, 'C', cwd);
 
-  EXPECT_EQ(d.changeDirectory(dir.str() + "/games/tq"), 0);
-  EXPECT_EQ(d.currentDirectory(), dosForm(dir.path() / "Games" / "TQ"));
-  EXPECT_EQ(d.selectDrive('a'), 0);  // an empty floppy drive can be selected
+  EXPECT_EQ(d.changeDirectory(dir.str() + "/games/tq"), DosError::None);
+  EXPECT_TRUE(d.currentDirectory().ends_with("\\GAMES\\TQ")) << d.currentDirectory();
+  expectShownLeadsTo(d, 'C', dir.str() + "/Games/TQ");
+  EXPECT_EQ(d.selectDrive('a'), DosError::None);  // an empty floppy drive can be selected
   EXPECT_EQ(d.currentDirectory(), "A:\\");
-  EXPECT_EQ(d.currentDirectory('C'), dosForm(dir.path() / "Games" / "TQ"));
-  EXPECT_EQ(d.resolve("x").error, 71);
-  EXPECT_EQ(d.changeDirectory("\\"), 71);
+  expectShownLeadsTo(d, 'C', dir.str() + "/Games/TQ");
+  EXPECT_EQ(d.resolve("x").error, DosError::NotReady);
+  EXPECT_EQ(d.changeDirectory("\\"), DosError::NotReady);
   EXPECT_EQ(d.resolve("C:Quebec-1.SAV").path, dir.str() + "/Games/TQ/Quebec-1.SAV");
-  EXPECT_EQ(d.changeDirectory("C:.."), 0);  // C:'s directory changes, A: stays current
+  EXPECT_EQ(d.changeDirectory("C:.."), DosError::None);  // C:'s directory changes, A: stays current
   EXPECT_EQ(d.currentDrive(), 'A');
-  EXPECT_EQ(d.currentDirectory('c'), dosForm(dir.path() / "Games"));
+  expectShownLeadsTo(d, 'C', dir.str() + "/Games");
 
-  EXPECT_EQ(d.selectDrive('D'), 68);
-  EXPECT_EQ(d.selectDrive('1'), 5);
+  EXPECT_EQ(d.selectDrive('D'), DosError::InvalidDrive);
+  EXPECT_EQ(d.selectDrive('1'), DosError::InvalidParameter);
   EXPECT_EQ(d.currentDrive(), 'A');
-  d.insertDisk('A', dir.str() + "/floppy.img");
-  EXPECT_EQ(d.diskImage('a'), dir.str() + "/floppy.img");
-  EXPECT_EQ(d.resolve("A:\\X").error, 71);  // the image's file system is not reached yet
-  d.ejectDisk('A');
-  EXPECT_FALSE(d.diskImage('A'));
 
-  EXPECT_EQ(d.selectDrive('C'), 0);
-  EXPECT_EQ(d.changeDirectory("nodir"), 76);
-  EXPECT_EQ(d.changeDirectory("Games\\TQ\\Quebec-1.SAV"), 76);  // a file is no directory
-  EXPECT_EQ(d.changeDirectory(""), 76);
-  EXPECT_EQ(d.currentDirectory(), dosForm(dir.path() / "Games"));
+  EXPECT_EQ(d.selectDrive('C'), DosError::None);
+  EXPECT_EQ(d.changeDirectory("nodir"), DosError::PathNotFound);
+  EXPECT_EQ(d.changeDirectory("Games\\TQ\\Quebec-1.SAV"), DosError::PathNotFound);
+  EXPECT_EQ(d.changeDirectory(""), DosError::PathNotFound);
+  expectShownLeadsTo(d, 'C', dir.str() + "/Games");
 }
 
 TEST_F(DrivesTest, ADirectoryWithoutACodePageFormShowsItsShortForm) {
   fs::create_directory(dir.path() / "Spiele ✓");
-  ASSERT_EQ(d.changeDirectory(dir.str() + "/Spiele ✓"), 0);
+  ASSERT_EQ(d.changeDirectory(dir.str() + "/Spiele ✓"), DosError::None);
   const std::string shown = d.currentDirectory();
-  EXPECT_EQ(shown, dosForm(dir.path()) + "\\SPIELE~1");
-  EXPECT_EQ(d.changeDirectory(".."), 0);
-  EXPECT_EQ(d.changeDirectory(shown), 0);  // what is shown leads back
+  EXPECT_TRUE(shown.ends_with("\\SPIELE~1")) << shown;
+  EXPECT_EQ(d.changeDirectory(".."), DosError::None);
+  EXPECT_EQ(d.changeDirectory(shown), DosError::None);  // what is shown leads back
   EXPECT_EQ(d.resolve(".").path, dir.str() + "/Spiele ✓");
 }
 
-TEST_F(DrivesTest, ShortFormsAreUniqueAndLeadBack) {
+// A host folder mounted as a drive is that drive's root: ".." stops there, and the drive
+// shows paths from it.
+TEST_F(DrivesTest, HostFoldersMountAsDrives) {
+  EXPECT_EQ(d.mountHostFolder('E', dir.str() + "/Games"), DosError::None);
+  EXPECT_EQ(d.mountHostFolder('F', dir.str() + "/none"), DosError::PathNotFound);
+  EXPECT_EQ(d.resolve("E:\\TQ\\QUEBEC-1.SAV").path, dir.str() + "/Games/TQ/Quebec-1.SAV");
+  EXPECT_EQ(d.resolve("E:\\..\\..\\TQ").path, dir.str() + "/Games/TQ");
+  EXPECT_EQ(d.changeDirectory("E:TQ"), DosError::None);
+  EXPECT_EQ(d.currentDirectory('E'), "E:\\TQ");
+  EXPECT_EQ(d.selectDrive('E'), DosError::None);
+  EXPECT_EQ(d.resolve("quebec-1.sav").path, dir.str() + "/Games/TQ/Quebec-1.SAV");
+  d.unmount('E');
+  EXPECT_EQ(d.currentDrive(), 'C');
+  EXPECT_EQ(d.resolve("E:x").error, DosError::InvalidDrive);
+}
+
+TEST_F(DrivesTest, ListingsShowCapitalsOrUniqueAliasesThatLeadBack) {
   for (const char* n : {"LONGFI~1.TXT", "Long File Number.txt", ".profile", "archive.tar.gz",
-                        "Grün ✓.txt", "short.txt", "UPPER.TXT"}) {
+                        "Grün ✓.txt", "short.txt", "UPPER.TXT", "Case.txt", "CASE.TXT"}) {
     writeAll(dir.path() / n);
   }
-  std::vector<DosEntry> entries;
-  ASSERT_EQ(listDosDirectory(dir.str(), false, entries), 0);
+  HostFileSystem hostFs;
+  std::vector<DirEntry> entries;
+  ASSERT_EQ(hostFs.list(dir.str(), entries), DosError::None);
   std::vector<std::pair<std::string, std::string>> names;
-  for (const auto& e : entries) names.emplace_back(e.hostName, e.dosName);
+  for (const auto& e : entries) names.emplace_back(e.name, e.dosName);
+  // clang-format off
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {".profile", "PROFIL~1"},
-      {"Games", "Games"},
-      {"Grün ✓.txt", "GR\x9AN_~1.TXT"},  // ü folds to Ü, ✓ has no byte
-      {"LONGFI~1.TXT", "LONGFI~1.TXT"},  // a real 8.3 name keeps its own
-      {"Long File Name.txt", "LONGFI~2.TXT"},
+      {".profile",             "PROFIL~1"},
+      {"CASE.TXT",             "CASE.TXT"},      // exactly its capitals: keeps them
+      {"Case.txt",             "CASE~1.TXT"},    // its twin by case gets an alias
+      {"Games",                "GAMES"},
+      {"Grün ✓.txt",           "GR\x9AN_~1.TXT"},  // ü folds to Ü, ✓ has no byte
+      {"LONGFI~1.TXT",         "LONGFI~1.TXT"},  // a real 8.3 name keeps its own
+      {"Long File Name.txt",   "LONGFI~2.TXT"},
       {"Long File Number.txt", "LONGFI~3.TXT"},
-      {"Müll.txt", "M\x81ll.txt"},  // fits: host case kept
-      {"UPPER.TXT", "UPPER.TXT"},
-      {"archive.tar.gz", "ARCHIV~1.GZ"},
-      {"short.txt", "short.txt"},
+      {"Müll.txt",             "M\x9ALL.TXT"},
+      {"UPPER.TXT",            "UPPER.TXT"},
+      {"archive.tar.gz",       "ARCHIV~1.GZ"},
+      {"short.txt",            "SHORT.TXT"},
   };
+  // clang-format on
   EXPECT_EQ(names, expected);
   for (const auto& [host, dos] : expected) {
     EXPECT_EQ(d.resolve(dir.str() + "/" + dos).path, dir.str() + "/" + host) << dos;
   }
-  ASSERT_EQ(listDosDirectory(dir.str() + "/Games", true, entries), 0);
-  ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0].dosName, ".");
-  EXPECT_EQ(entries[1].dosName, "..");
-  EXPECT_EQ(entries[2].dosName, "TQ");
-  EXPECT_EQ(entries[2].attributes, 0x10);
-  EXPECT_EQ(listDosDirectory(dir.str() + "/none", false, entries), 76);
+  ASSERT_EQ(hostFs.list(dir.str() + "/Games", entries), DosError::None);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].dosName, "TQ");
+  EXPECT_EQ(entries[0].info.attributes, 0x10);
+  EXPECT_EQ(hostFs.list(dir.str() + "/none", entries), DosError::PathNotFound);
 }
 
 TEST(DosNames, PatternsMatchAsADirectorySearchDoes) {
@@ -188,6 +263,8 @@ TEST(DosNames, PatternsMatchAsADirectorySearchDoes) {
       {"*", "NOEXT", true},
       {"*", "A.TXT", false},
       {"*", "..", true},
+      {"*.TXT", ".", false},
+      {"*.TXT", "..", false},
       {"*.txt", "a.TXT", true},
       {"*.TXT", "A.TX", false},
       {"?.TXT", "A.TXT", true},

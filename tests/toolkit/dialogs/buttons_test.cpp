@@ -175,7 +175,7 @@ TEST_F(StoredButtons, FailingOpenReachesTheCallerAndFreesTheNumber) {
   const auto before = pc_.cells();
   int seen = 0;
   console::ErrorScope scope([&] {
-    seen = console::errorNumber();
+    seen = console::number(console::errorNumber());
     return console::Resolution::Leave;
   });
   EXPECT_TRUE(scope.run([] { drawStoredButton(1); }));

@@ -277,7 +277,7 @@ TEST_F(Form, FieldTableHoldsPositionsAndColours) {
   }
   int seen = 0;
   console::ErrorScope scope([&] {
-    seen = console::errorNumber();
+    seen = console::number(console::errorNumber());
     return console::Resolution::ResumeNext;
   });
   EXPECT_EQ(t.at(3, 1), 0);

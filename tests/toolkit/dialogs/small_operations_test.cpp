@@ -64,7 +64,7 @@ TEST(Scrambler, CodeAbove127RaisesErrorFiveWithTheStartDone) {
   Headless pc;
   std::vector<int> seen;
   console::ErrorScope scope([&] {
-    seen.push_back(console::errorNumber());
+    seen.push_back(console::number(console::errorNumber()));
     return console::Resolution::ResumeNext;
   });
   std::string text = bytes({'a', 200, 'b'});

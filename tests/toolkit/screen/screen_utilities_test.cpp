@@ -189,11 +189,11 @@ TEST_F(PrintScreen, SecondDisableSavesTheRedirectSoRestoreKeepsIt) {
 TEST_F(PrintScreen, LandsInTheCurrentDirectoryAndOnCWhenAFloppyIsCurrent) {
   std::filesystem::create_directory(dir_ / "sub");
   auto& drives = platform::drives(pc.machine());
-  ASSERT_EQ(drives.changeDirectory("SUB"), 0);
+  ASSERT_EQ(drives.changeDirectory("SUB"), platform::DosError::None);
   Registers r;
   pc.machine().interrupt(0x05, r);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "sub" / "PRN.TXT"));
-  ASSERT_EQ(drives.selectDrive('A'), 0);
+  ASSERT_EQ(drives.selectDrive('A'), platform::DosError::None);
   pc.machine().interrupt(0x05, r);
   std::ifstream in(dir_ / "sub" / "PRN.TXT", std::ios::binary);
   std::stringstream s;

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 
 #include "torvane/platform/dos/drives.hpp"
@@ -37,13 +36,18 @@ std::string screenText(const Machine& m) {
 }
 
 bool append(Machine& m, const std::string& text) {
-  HostPath target = drives(m).resolve(kPrinterFile);
+  Location target = drives(m).resolve(kPrinterFile);
   if (!target) target = drives(m).resolve(kPrinterFileOnHost);
   if (!target) return false;
-  std::FILE* f = std::fopen(target.path.c_str(), "ab");
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && written;
+  FileHandle file;
+  OpenMode mode;
+  mode.write = true;
+  mode.create = true;
+  mode.append = true;
+  if (failed(target.fs->open(target.path, mode, file))) return false;
+  std::size_t done = 0;
+  const bool written = !failed(file->writeAt(0, text, done));
+  return !failed(file->close()) && written;
 }
 }  // namespace
 

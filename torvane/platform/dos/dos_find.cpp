@@ -1,30 +1,26 @@
 // Interrupt 21h, functions 4Eh and 4Fh: the directory search through the find record at the
 // disk transfer area.
 //
-// The search takes every matching entry of the directory when it begins (sorted by host
-// name, "." and ".." first outside the root) and hands one out per call. A host name that
-// is not a valid 8.3 name in code page 437 is given as its short form ("LONGNA~1.TXT"),
-// which every name lookup understands, so nothing is hidden and every name handed out can
-// be opened. The host keeps no volume label: a search for the label alone finds nothing.
-#include <sys/stat.h>
-
+// The search takes every matching entry of the directory when it begins (in the file
+// system's order, "." and ".." first outside the root) and hands one out per call. Names
+// are the DOS names of the entries (file_system.hpp): a host name that is not a valid 8.3
+// name is given as its short alias ("LONGNA~1.TXT"), which every name lookup understands,
+// so nothing is hidden and every name handed out can be opened. A search for the volume
+// label alone finds the label of a file system that has one.
 #include <ctime>
 
 #include "torvane/platform/dos/dos_internal.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"
-#include "torvane/platform/dos/host_errors.hpp"
+#include "torvane/platform/dos/dos_names.hpp"
+#include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/machine/machine.hpp"
 
 namespace torvane::platform {
 
 namespace {
-constexpr std::uint16_t kNoMoreFiles = 0x12;
 constexpr std::size_t kKeptSearches = 16;
 
-void noMoreFiles(Registers& r) {
-  r.ax = kNoMoreFiles;
-  r.setCarry(true);
-}
+void noMoreFiles(Registers& r) { reportResult(r, DosError::NoMoreFiles); }
 
 // Directory time and date words of a host time stamp, in local time, clamped to
 // 1980-01-01 .. 2107-12-31.
@@ -63,7 +59,7 @@ void handOut(Machine& m, Registers& r, std::uint32_t id) {
     return noMoreFiles(r);
   }
   auto& search = it->second;
-  const DosEntry& e = search.entries[search.next++];
+  const DirEntry& e = search.entries[search.next++];
   const FarPtr dta = state.dta;
   const auto at = [&](std::uint16_t offset) {
     return static_cast<std::uint16_t>(dta.offset + offset);
@@ -72,12 +68,12 @@ void handOut(Machine& m, Registers& r, std::uint32_t id) {
   mem.setWord(dta.segment, at(find_record::kEntryIndex),
               static_cast<std::uint16_t>(search.next & 0xFFFF));
   setDword(mem, dta, find_record::kSearchId, id);
-  mem.setByte(dta.segment, at(find_record::kAttribute), e.attributes);
-  const auto [time, date] = dosTimeAndDate(e.modified_s);
+  mem.setByte(dta.segment, at(find_record::kAttribute), e.info.attributes);
+  const auto [time, date] = dosTimeAndDate(e.info.modified_s);
   mem.setWord(dta.segment, at(find_record::kTime), time);
   mem.setWord(dta.segment, at(find_record::kDate), date);
   setDword(mem, dta, find_record::kSize,
-           static_cast<std::uint32_t>(std::min<std::uint64_t>(e.size, 0xFFFFFFFFu)));
+           static_cast<std::uint32_t>(std::min<std::uint64_t>(e.info.size, 0xFFFFFFFFu)));
   char name[13] = {};
   e.dosName.copy(name, 12);
   mem.write(dta.segment, at(find_record::kName), name, sizeof name);
@@ -85,24 +81,15 @@ void handOut(Machine& m, Registers& r, std::uint32_t id) {
   r.setCarry(false);
 }
 
-// The pattern's name and extension as 11 blank-padded fields, "*" spelt out as "?".
-std::string templateFields(std::string_view pattern) {
-  std::string out(11, ' ');
-  const auto dot = pattern.find('.');
-  const auto fill = [&](std::string_view part, std::size_t at, std::size_t width) {
-    for (std::size_t i = 0; i < part.size() && i < width; ++i) {
-      if (part[i] == '*') {
-        for (; i < width; ++i) out[at + i] = '?';
-        return;
-      }
-      const char c = part[i];
-      out[at + i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-  };
-  fill(pattern.substr(0, dot), 0, 8);
-  if (dot != std::string_view::npos) fill(pattern.substr(dot + 1), 8, 3);
-  return out;
+// "." and ".." of a directory that is not the root, as directory entries.
+void addDots(FileSystem& fs, const std::string& dir, std::vector<DirEntry>& out) {
+  EntryInfo self;
+  if (failed(fs.stat(dir, self))) return;
+  self.attributes = attr::kDirectory;
+  self.size = 0;
+  for (const char* dots : {".", ".."}) out.push_back({dots, dots, self});
 }
+
 }  // namespace
 
 // 4Eh: CX = attributes, DS:DX = the pattern with optional drive and path. Normal files are
@@ -110,28 +97,42 @@ std::string templateFields(std::string_view pattern) {
 void findFirst(Machine& m, Registers& r) {
   const std::string spec = nameAtDsDx(m, r);
   const auto [dirName, pattern] = splitDirectoryAndName(spec);
-  const HostPath dir = drives(m).resolve(dirName);
-  if (!dir)
-    return reportResult(r, dir.error == err::kFileNotFound ? err::kPathNotFound : dir.error);
-  struct stat st {};
-  if (stat(dir.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    return reportResult(r, err::kPathNotFound);
+  const Location dir = drives(m).resolve(dirName);
+  if (!dir) {
+    return reportResult(r, dir.error == DosError::FileNotFound ? DosError::PathNotFound
+                                                               : dir.error);
+  }
+  EntryInfo info;
+  if (failed(dir.fs->stat(dir.path, info)) || info.kind != EntryKind::Directory) {
+    return reportResult(r, DosError::PathNotFound);
   }
   const std::uint8_t wanted = static_cast<std::uint8_t>(r.cx & 0xFF);
-  if (pattern.empty() || wanted == attr::kVolumeLabel) return noMoreFiles(r);
+  if (pattern.empty()) return noMoreFiles(r);
 
-  std::vector<DosEntry> all;
-  if (const int e = listDosDirectory(dir.path, true, all); e != 0) return reportResult(r, e);
   DosState::Search search;
-  const std::uint8_t special = attr::kHidden | attr::kSystem | attr::kDirectory;
-  for (auto& e : all) {
-    if ((e.attributes & special & ~wanted) != 0) continue;
-    bool match = matchesDosPattern(pattern, e.dosName);
-    if (!match && !hasWildcards(pattern)) {
-      const auto asDos = hostNameToDos(e.hostName);
-      match = asDos && sameDosName(*asDos, pattern);
+  if (wanted == attr::kVolumeLabel) {
+    // The label alone: the root's label entry, when the file system keeps one.
+    const std::string label = dir.fs->label();
+    if (label.empty() || !matchesDosPattern(pattern, label)) return noMoreFiles(r);
+    EntryInfo labelInfo;
+    labelInfo.attributes = attr::kVolumeLabel;
+    search.entries.push_back({label, label, labelInfo});
+  } else {
+    std::vector<DirEntry> all;
+    if (dir.path != dir.fs->root()) addDots(*dir.fs, dir.path, all);
+    std::vector<DirEntry> entries;
+    if (const DosError e = dir.fs->list(dir.path, entries); failed(e)) return reportResult(r, e);
+    for (auto& e : entries) all.push_back(std::move(e));
+    const std::uint8_t special = attr::kHidden | attr::kSystem | attr::kDirectory;
+    for (auto& e : all) {
+      if ((e.info.attributes & special & ~wanted) != 0) continue;
+      bool match = matchesDosPattern(pattern, e.dosName);
+      if (!match && !hasWildcards(pattern)) {
+        const auto asDos = hostNameToDos(e.name);
+        match = asDos && sameDosName(*asDos, pattern);
+      }
+      if (match) search.entries.push_back(std::move(e));
     }
-    if (match) search.entries.push_back(std::move(e));
   }
 
   auto& state = dosState(m);
@@ -142,7 +143,7 @@ void findFirst(Machine& m, Registers& r) {
   const FarPtr dta = state.dta;
   m.memory.setByte(dta.segment, static_cast<std::uint16_t>(dta.offset + find_record::kDrive),
                    static_cast<std::uint8_t>(dir.drive - 'A' + 1));
-  const std::string fields = templateFields(pattern);
+  const std::string fields = patternFields(pattern);
   m.memory.write(dta.segment, static_cast<std::uint16_t>(dta.offset + find_record::kTemplate),
                  fields.data(), fields.size());
   m.memory.setByte(dta.segment, static_cast<std::uint16_t>(dta.offset + find_record::kSearchAttr),

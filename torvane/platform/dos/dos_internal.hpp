@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "torvane/platform/dos/drives.hpp"
+#include "torvane/platform/dos/dos_errors.hpp"
+#include "torvane/platform/dos/file_system.hpp"
 #include "torvane/platform/machine/memory.hpp"
 #include "torvane/platform/machine/registers.hpp"
 
@@ -36,7 +37,7 @@ inline constexpr std::uint16_t kLength = 0x2B;
 struct DosState {
   FarPtr dta = kDefaultDta;
   struct Search {
-    std::vector<DosEntry> entries;  // the matches, taken when the search began
+    std::vector<DirEntry> entries;  // the matches, taken when the search began
     std::size_t next = 0;
   };
   std::map<std::uint32_t, Search> searches;  // the latest few, by id
@@ -45,10 +46,8 @@ struct DosState {
 
 DosState& dosState(Machine& m);
 
-// The DOS error code (AX after a failing call) for a run-time error number.
-std::uint16_t dosErrorCode(int runtimeError);
-// Sets carry and AX = the DOS error code when `runtimeError` is not 0; clears carry else.
-void reportResult(Registers& r, int runtimeError);
+// Sets carry and AX = the error code when `error` is not None; clears carry else.
+void reportResult(Registers& r, DosError error);
 // The ASCIIZ name at DS:DX, trailing blanks removed.
 std::string nameAtDsDx(const Machine& m, const Registers& r);
 

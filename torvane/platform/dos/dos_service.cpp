@@ -1,6 +1,6 @@
 #include "torvane/platform/dos/dos_internal.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"
-#include "torvane/platform/dos/host_errors.hpp"
+#include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/platform/machine/services_internal.hpp"
 
@@ -8,27 +8,9 @@ namespace torvane::platform {
 
 DosState& dosState(Machine& m) { return m.modules.get<DosState>(); }
 
-std::uint16_t dosErrorCode(int runtimeError) {
-  // clang-format off
-  switch (runtimeError) {
-    case err::kFileNotFound: return 0x02;
-    case err::kBadFileName: return 0x02;
-    case err::kPathNotFound: return 0x03;
-    case err::kTooManyFiles: return 0x04;
-    case err::kBadArgument:
-    case err::kPathFileAccess:
-    case err::kPermissionDenied: return 0x05;
-    case err::kOutOfMemory: return 0x08;
-    case err::kDeviceUnavailable: return 0x0F;  // invalid drive
-    case err::kDiskNotReady: return 0x15;
-    default: return 0x1F;                       // general failure
-  }
-  // clang-format on
-}
-
-void reportResult(Registers& r, int runtimeError) {
-  r.setCarry(runtimeError != 0);
-  if (runtimeError != 0) r.ax = dosErrorCode(runtimeError);
+void reportResult(Registers& r, DosError error) {
+  r.setCarry(failed(error));
+  if (failed(error)) r.ax = static_cast<std::uint16_t>(error);
 }
 
 std::string nameAtDsDx(const Machine& m, const Registers& r) {
@@ -60,9 +42,9 @@ void changeDirectory(Machine& m, Registers& r) {
 void getCurrentDirectory(Machine& m, Registers& r) {
   const char drive = r.dl() == 0 ? drives(m).currentDrive() : static_cast<char>('A' + r.dl() - 1);
   const std::string full = r.dl() > 26 ? std::string() : drives(m).currentDirectory(drive);
-  if (full.size() < 3) return reportResult(r, err::kDeviceUnavailable);
+  if (full.size() < 3) return reportResult(r, DosError::InvalidDrive);
   const std::string path = full.substr(3);
-  if (path.size() > 63) return reportResult(r, err::kPathNotFound);
+  if (path.size() > 63) return reportResult(r, DosError::PathNotFound);
   m.memory.write(r.ds, r.si, path.c_str(), path.size() + 1);
   r.ax = 0x0100;  // as DOS leaves it
   r.setCarry(false);
@@ -77,20 +59,19 @@ void getDta(Machine& m, Registers& r) {
 
 // 4300h / 4301h: the attributes (CX) of the file named at DS:DX.
 void fileAttributes(Machine& m, Registers& r) {
-  const HostPath file = drives(m).resolve(nameAtDsDx(m, r));
+  const Location file = drives(m).resolve(nameAtDsDx(m, r));
   if (!file) return reportResult(r, file.error);
   if (r.al() == 0x00) {
-    std::uint8_t a = 0;
-    const int e = getDosAttributes(file.path, a);
-    if (e == 0) r.cx = a;
+    EntryInfo info;
+    const DosError e = file.fs->stat(file.path, info);
+    if (!failed(e)) r.cx = info.attributes;
     return reportResult(r, e);
   }
   if (r.al() == 0x01) {
-    if (r.cx > 0xFF) return reportResult(r, err::kBadArgument);
-    return reportResult(r, setDosAttributes(file.path, static_cast<std::uint8_t>(r.cx)));
+    if (r.cx > 0xFF) return reportResult(r, DosError::AccessDenied);
+    return reportResult(r, file.fs->setAttributes(file.path, static_cast<std::uint8_t>(r.cx)));
   }
-  r.ax = 0x0001;  // invalid function
-  r.setCarry(true);
+  reportResult(r, DosError::InvalidFunction);
 }
 
 }  // namespace

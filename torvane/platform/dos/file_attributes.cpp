@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "torvane/platform/dos/host_errors.hpp"
+#include "torvane/platform/dos/dos_errors.hpp"
 
 namespace torvane::platform {
 
@@ -39,17 +39,17 @@ std::uint8_t dosAttributesOf(const std::string& hostPath, const struct stat& st)
   return a;
 }
 
-int getDosAttributes(const std::string& hostPath, std::uint8_t& attributes) {
+DosError getDosAttributes(const std::string& hostPath, std::uint8_t& attributes) {
   struct stat st {};
-  if (stat(hostPath.c_str(), &st) != 0) return runtimeErrorFromLastErrno();
+  if (stat(hostPath.c_str(), &st) != 0) return dosErrorFromLastErrno();
   attributes = dosAttributesOf(hostPath, st);
-  return 0;
+  return DosError::None;
 }
 
-int setDosAttributes(const std::string& hostPath, std::uint8_t attributes) {
-  if ((attributes & ~(kKeptBits | attr::kReadOnly)) != 0) return err::kBadArgument;
+DosError setDosAttributes(const std::string& hostPath, std::uint8_t attributes) {
+  if ((attributes & ~(kKeptBits | attr::kReadOnly)) != 0) return DosError::AccessDenied;
   struct stat st {};
-  if (stat(hostPath.c_str(), &st) != 0) return runtimeErrorFromLastErrno();
+  if (stat(hostPath.c_str(), &st) != 0) return dosErrorFromLastErrno();
   const bool directory = S_ISDIR(st.st_mode);
   const std::uint8_t current = dosAttributesOf(hostPath, st);
 
@@ -57,19 +57,19 @@ int setDosAttributes(const std::string& hostPath, std::uint8_t attributes) {
     const mode_t mode = (attributes & attr::kReadOnly)
                             ? (st.st_mode & 07777 & ~mode_t{S_IWUSR | S_IWGRP | S_IWOTH})
                             : ((st.st_mode & 07777) | S_IWUSR);
-    if (chmod(hostPath.c_str(), mode) != 0) return runtimeErrorFromLastErrno();
+    if (chmod(hostPath.c_str(), mode) != 0) return dosErrorFromLastErrno();
   }
 
   const std::uint8_t mask = directory ? (kKeptBits | attr::kReadOnly) : kKeptBits;
   const std::uint8_t wanted = attributes & mask;
-  if ((current & mask) == wanted) return 0;
+  if ((current & mask) == wanted) return DosError::None;
   char value[8];
   std::snprintf(value, sizeof value, "0x%02X", wanted);
   if (setxattr(hostPath.c_str(), kXattrName, value, 4, 0) != 0) {
-    if (errno == ENOTSUP) return 0;  // the file system keeps no such bits
-    return runtimeErrorFromLastErrno();
+    if (errno == ENOTSUP) return DosError::None;  // the file system keeps no such bits
+    return dosErrorFromLastErrno();
   }
-  return 0;
+  return DosError::None;
 }
 
 }  // namespace torvane::platform

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "torvane/platform/dos/dos_errors.hpp"
+
 namespace torvane::platform {
 
 namespace attr {
@@ -23,13 +25,12 @@ inline constexpr std::uint8_t kArchive = 0x20;
 // The attribute byte of the file at hostPath whose stat() result is `st`.
 std::uint8_t dosAttributesOf(const std::string& hostPath, const struct stat& st);
 
-// Reads the attribute byte of the file at hostPath into `attributes`. Returns 0 or the
-// run-time error number (53 no such file, ...); `attributes` is unchanged on failure.
-int getDosAttributes(const std::string& hostPath, std::uint8_t& attributes);
+// Reads the attribute byte of the file at hostPath into `attributes`; unchanged on failure.
+DosError getDosAttributes(const std::string& hostPath, std::uint8_t& attributes);
 
 // Gives the file at hostPath the attribute bits 01h, 02h, 04h and 20h of `attributes`;
-// the directory and volume-label bits cannot be set (error 5). Returns 0 or the run-time
-// error number; changes nothing that already matches.
-int setDosAttributes(const std::string& hostPath, std::uint8_t attributes);
+// the directory and volume-label bits cannot be set (AccessDenied, as the DOS answers).
+// Changes nothing that already matches.
+DosError setDosAttributes(const std::string& hostPath, std::uint8_t attributes);
 
 }  // namespace torvane::platform

@@ -2,7 +2,8 @@
 // The file system behind a drive: what the DOS services and the console's numbered files
 // ask of it. Host folders are one implementation (host_file_system.hpp), the FAT12 file
 // system of a floppy image another; tests add one that injects faults. Every operation
-// returns 0 or a run-time error number (host_errors.hpp) and never throws.
+// returns DosError::None or the DOS error that stopped it (dos_errors.hpp), and never
+// throws.
 //
 // Paths are the file system's own, absolute: a host path ("/home/me/q.sav", UTF-8) for
 // host folders, "\DIR\NAME.EXT" (code page 437) inside an image. Drives (drives.hpp)
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "torvane/platform/dos/dos_errors.hpp"
 
 namespace torvane::platform {
 
@@ -58,17 +61,17 @@ class OpenedFile {
   OpenedFile& operator=(const OpenedFile&) = delete;
 
   // Reads up to into.size() bytes at offset0; `got` says how many the file held there.
-  virtual int readAt(std::int64_t offset0, std::span<char> into, std::size_t& got) = 0;
+  virtual DosError readAt(std::int64_t offset0, std::span<char> into, std::size_t& got) = 0;
   // Writes bytes[done..] at offset0 (for an Append file: at the end), advancing `done`,
   // so that a retry after a partial write goes on where it stopped. Writing past the end
   // lengthens the file; a gap reads as NUL.
-  virtual int writeAt(std::int64_t offset0, std::string_view bytes, std::size_t& done) = 0;
-  virtual int length(std::int64_t& bytes) = 0;
-  virtual int info(EntryInfo& out) = 0;
+  virtual DosError writeAt(std::int64_t offset0, std::string_view bytes, std::size_t& done) = 0;
+  virtual DosError length(std::int64_t& bytes) = 0;
+  virtual DosError info(EntryInfo& out) = 0;
   // Makes everything written so far durable.
-  virtual int sync() = 0;
-  // Gives the file back; afterwards every operation fails with 52.
-  virtual int close() = 0;
+  virtual DosError sync() = 0;
+  // Gives the file back; afterwards every operation fails with InvalidHandle.
+  virtual DosError close() = 0;
 };
 using FileHandle = std::unique_ptr<OpenedFile>;
 
@@ -77,8 +80,6 @@ struct PathRequest {
   std::string start;                    // the file system's path the name starts from
   std::vector<std::string> components;  // code page 437, in order; "." left out, ".." kept
   bool trailingSeparator = false;       // the name ended in "\" or "/" (or "\.")
-  // Components that come from the host unchanged (a start from "~"): taken as they are.
-  std::size_t hostComponents = 0;
 };
 
 class FileSystem {
@@ -86,32 +87,34 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   // The path a name names: every component but the last must be an existing directory
-  // (else 76); the last need not exist. A component that is not there with its exact case
-  // is looked for case-insensitively, then among the short aliases; when only
-  // case-insensitive matches exist and there is more than one, the name is ambiguous (53
-  // for the last component, 76 before it). ".." goes to the parent of the directory
-  // reached so far, as the system itself resolves it. A trailing separator after
-  // something that is not a directory is 76.
-  virtual int resolve(const PathRequest& request, std::string& path) = 0;
+  // (else PathNotFound); the last need not exist. A component that is not there with its
+  // exact case is looked for case-insensitively, then among the short aliases; when only
+  // case-insensitive matches exist and there is more than one, the name is ambiguous
+  // (FileNotFound for the last component, PathNotFound before it). ".." goes to the parent
+  // of the directory reached so far, as the system itself resolves it, and never above the
+  // root. A trailing separator after something that is not a directory is PathNotFound.
+  virtual DosError resolve(const PathRequest& request, std::string& path) = 0;
   // The path as DOS programs see it, from the drive's root: "\GAMES\LONGNA~1".
   virtual std::string dosPath(const std::string& path) = 0;
   // The root directory's path.
   virtual std::string root() = 0;
+  // The path of entry `name` (as `list` gives it) in directory `directory`.
+  virtual std::string childPath(const std::string& directory, const std::string& name) = 0;
 
-  virtual int stat(const std::string& path, EntryInfo& out) = 0;
-  // Opens a regular file only: a directory or anything else is 75. A missing file is 53
-  // unless `mode.create`.
-  virtual int open(const std::string& path, const OpenMode& mode, FileHandle& out) = 0;
+  virtual DosError stat(const std::string& path, EntryInfo& out) = 0;
+  // Opens a regular file only: a directory or anything else is AccessDenied. A missing
+  // file is FileNotFound unless `mode.create`.
+  virtual DosError open(const std::string& path, const OpenMode& mode, FileHandle& out) = 0;
   // The entries of a directory, in a stable order, with aliases unique in it; "." and ".."
   // are not listed.
-  virtual int list(const std::string& directory, std::vector<DirEntry>& out) = 0;
-  virtual int makeDirectory(const std::string& path) = 0;
-  virtual int removeDirectory(const std::string& path) = 0;
-  virtual int removeFile(const std::string& path) = 0;
-  virtual int rename(const std::string& from, const std::string& to) = 0;
-  virtual int setAttributes(const std::string& path, std::uint8_t attributes) = 0;
+  virtual DosError list(const std::string& directory, std::vector<DirEntry>& out) = 0;
+  virtual DosError makeDirectory(const std::string& path) = 0;
+  virtual DosError removeDirectory(const std::string& path) = 0;
+  virtual DosError removeFile(const std::string& path) = 0;
+  virtual DosError rename(const std::string& from, const std::string& to) = 0;
+  virtual DosError setAttributes(const std::string& path, std::uint8_t attributes) = 0;
   // Bytes free and in all, for listings; 0 and 0 where the file system cannot tell.
-  virtual int space(std::uint64_t& freeBytes, std::uint64_t& totalBytes) = 0;
+  virtual DosError space(std::uint64_t& freeBytes, std::uint64_t& totalBytes) = 0;
   // The volume label (empty when there is none) and serial number (0: none).
   virtual std::string label() { return {}; }
   virtual std::uint32_t serialNumber() { return 0; }

@@ -9,4 +9,12 @@ struct Unwind {
   virtual ~Unwind() = default;
 };
 
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT asked the program to end, or its terminal went away
+// (reported as SIGHUP). The program unwinds, gives the terminal back and then ends by the
+// signal, so that a shell sees 128 + signal.
+struct StopSignal : Unwind {
+  explicit StopSignal(int s = 0) : signal(s) {}
+  int signal = 0;
+};
+
 }  // namespace torvane::platform

@@ -26,13 +26,8 @@ struct TerminalOptions {
   std::int64_t modifierHold_ms = 1'000;
 };
 
-// Thrown out of the idle wait when SIGINT, SIGTERM, SIGHUP or SIGQUIT asked the program
-// to end, or the terminal went away (reported as SIGHUP). The program unwinds, gives the
-// terminal back and then ends by the signal (terminal_guard::dieBySignal).
-struct StopSignal : Unwind {
-  explicit StopSignal(int s = 0) : signal(s) {}
-  int signal = 0;
-};
+// The idle wait throws StopSignal (unwind.hpp) when the program must end; after the
+// terminal is given back it ends by the signal (terminal_guard::dieBySignal).
 
 // Whether a terminal of this type can be driven: set, not "dumb" or "unknown", a plain
 // name, and known to the terminfo database. False with a one-line reason otherwise.

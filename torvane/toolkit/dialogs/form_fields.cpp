@@ -193,7 +193,7 @@ void editFormField(std::int16_t n, std::string& text, std::int16_t& key, std::in
 
 std::int16_t FieldTable::at(int i, int j) const {
   if (i < 0 || i > lastRow() || j < 0 || j >= kColumns) {
-    (void)console::raiseError(9);
+    (void)console::raiseError(console::RunError::IndexOutOfRange);
     return 0;
   }
   return cells_[static_cast<std::size_t>(i * kColumns + j)];
@@ -201,7 +201,7 @@ std::int16_t FieldTable::at(int i, int j) const {
 
 std::int16_t& FieldTable::at(int i, int j) {
   if (i < 0 || i > lastRow() || j < 0 || j >= kColumns) {
-    (void)console::raiseError(9);
+    (void)console::raiseError(console::RunError::IndexOutOfRange);
     spare_ = 0;
     return spare_;
   }

@@ -38,7 +38,7 @@ void scrambleText(std::string& text) {
     if (c == 0) return;
     if (c > 127) {
       // Retry fails the same way again; resuming leaves the character as it is.
-      while (console::raiseError(5)) {
+      while (console::raiseError(console::RunError::BadArgument)) {
       }
       continue;
     }

@@ -1,0 +1,43 @@
+#pragma once
+// DOS names: code page 437 and host names, 8.3 names and their short aliases, DOS
+// patterns. Pure: nothing here touches a file system.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace torvane::platform {
+
+// One name component, code page 437 to UTF-8: ASCII stays, every other byte becomes its
+// glyph.
+std::string dosNameToHost(std::string_view cp437);
+// A host name (UTF-8) as code page 437, when every character has a byte that maps back to
+// it; nullopt otherwise.
+std::optional<std::string> hostNameToDos(std::string_view utf8);
+// True when the name is a valid 8.3 name: 1-8 characters, optionally a dot and 1-3 more,
+// none of them a blank, a control character or one of  " * + , / : ; < = > ? [ \ ] |.
+// Lower case is allowed: host names keep their case.
+bool fitsShortName(std::string_view cp437);
+// Upper case of code page 437 text: ASCII letters and the accented pairs of the page.
+std::string foldDosCase(std::string_view cp437);
+// Code page 437 names equal when letters are folded to one case (umlauts included).
+bool sameDosName(std::string_view a, std::string_view b);
+// A short alias "LONGNA~1.TXT" for a host name (UTF-8), numbered so that its folded form
+// is not in `taken`; the alias's folded form is added to `taken`.
+std::string shortAlias(std::string_view hostName, std::set<std::string>& taken);
+// True when `dosName` matches a pattern with * and ? as a DOS directory search does: name
+// and extension are compared as fields of 8 and 3, "*" fills the rest of its field with
+// "?", so "*.*" matches every name and "*" only names without an extension. "." and ".."
+// are a name with a blank extension: "*" and "*.*" match them, "*.TXT" does not. Case is
+// ignored.
+bool matchesDosPattern(std::string_view pattern, std::string_view dosName);
+bool hasWildcards(std::string_view name);
+// Splits "C:\DATEN\*.TXT" into the directory part "C:\DATEN\" and the last component
+// "*.TXT"; a name without a directory part gives "." ("C:" for "C:*.TXT").
+std::pair<std::string, std::string> splitDirectoryAndName(std::string_view name);
+// The pattern's name and extension as 11 blank-padded upper-case fields, "*" spelt out.
+std::string patternFields(std::string_view pattern);
+
+}  // namespace torvane::platform

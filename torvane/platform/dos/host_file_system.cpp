@@ -1,0 +1,435 @@
+#include "torvane/platform/dos/host_file_system.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "torvane/platform/dos/dos_names.hpp"
+#include "torvane/platform/dos/file_attributes.hpp"
+#include "torvane/platform/machine/unique_fd.hpp"
+#include "torvane/platform/text/cp437.hpp"
+
+namespace torvane::platform {
+
+namespace {
+
+std::string joinHost(const std::string& dir, std::string_view name) {
+  std::string out = dir;
+  if (out.empty() || out.back() != '/') out.push_back('/');
+  out.append(name);
+  return out;
+}
+
+std::string parentOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool isWithin(const std::string& path, const std::string& root) {
+  if (root == "/") return true;
+  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                          path[root.size()] == '/');
+}
+
+// True when s is well-formed UTF-8 (and so most likely a host name handed over as it is).
+bool isUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (cp437_detail::decodeUtf8(s, i) == U'\uFFFD') return false;
+  }
+  return true;
+}
+
+EntryInfo infoOf(const std::string& path, const struct stat& st) {
+  EntryInfo info;
+  info.kind = S_ISDIR(st.st_mode)   ? EntryKind::Directory
+              : S_ISREG(st.st_mode) ? EntryKind::File
+                                    : EntryKind::Other;
+  info.size = info.kind == EntryKind::File ? static_cast<std::uint64_t>(st.st_size) : 0;
+  info.attributes = dosAttributesOf(path, st);
+  info.modified_s = st.st_mtime;
+  info.device = st.st_dev;
+  info.inode = st.st_ino;
+  return info;
+}
+
+// The names of a host directory, without "." and "..". False when it cannot be read.
+bool readNames(const std::string& dir, std::vector<std::string>& names, DosError& error) {
+  names.clear();
+  DIR* d = opendir(dir.c_str());
+  if (!d) {
+    error = dosErrorFromLastErrno();
+    if (error == DosError::FileNotFound) error = DosError::PathNotFound;
+    return false;
+  }
+  while (const dirent* e = readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  closedir(d);
+  return true;
+}
+
+// The name a host entry shows when it needs no alias: its code page 437 form in capitals,
+// when it has one and that is an 8.3 name.
+std::optional<std::string> plainDosName(const std::string& hostName) {
+  auto dos = hostNameToDos(hostName);
+  if (!dos || !fitsShortName(*dos)) return std::nullopt;
+  return foldDosCase(*dos);
+}
+
+// Gives every entry its DOS name (see host_file_system.hpp); `entries` sorted by name.
+void assignDosNames(std::vector<DirEntry>& entries) {
+  std::map<std::string, std::vector<DirEntry*>> byCapitals;
+  for (auto& e : entries) {
+    if (auto plain = plainDosName(e.name)) byCapitals[*plain].push_back(&e);
+  }
+  std::set<std::string> taken;
+  for (auto& [capitals, group] : byCapitals) {
+    for (DirEntry* e : group) {
+      if (group.size() == 1 || e->name == dosNameToHost(capitals)) {
+        e->dosName = capitals;
+        taken.insert(capitals);
+      }
+    }
+  }
+  for (auto& e : entries) {
+    if (e.dosName.empty()) e.dosName = shortAlias(e.name, taken);
+  }
+}
+
+DosError listEntries(const std::string& dir, std::vector<DirEntry>& out) {
+  out.clear();
+  std::vector<std::string> names;
+  DosError error = DosError::None;
+  if (!readNames(dir, names, error)) return error;
+  std::sort(names.begin(), names.end());
+  out.reserve(names.size());
+  for (auto& name : names) {
+    const std::string full = joinHost(dir, name);
+    struct stat st {};
+    if (::stat(full.c_str(), &st) != 0) continue;  // vanished, or a link to nothing
+    DirEntry e;
+    e.info = infoOf(full, st);
+    e.name = std::move(name);
+    out.push_back(std::move(e));
+  }
+  assignDosNames(out);
+  return DosError::None;
+}
+
+class HostFile final : public OpenedFile {
+ public:
+  HostFile(UniqueFd fd, std::string path, bool append)
+      : fd_(std::move(fd)), path_(std::move(path)), append_(append) {}
+
+  DosError readAt(std::int64_t offset0, std::span<char> into, std::size_t& got) override {
+    got = 0;
+    if (!fd_) return DosError::InvalidHandle;
+    while (got < into.size()) {
+      const ssize_t n = ::pread(fd_.get(), into.data() + got, into.size() - got,
+                                static_cast<off_t>(offset0) + static_cast<off_t>(got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return dosErrorFromLastErrno();
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return DosError::None;
+  }
+
+  DosError writeAt(std::int64_t offset0, std::string_view bytes, std::size_t& done) override {
+    if (!fd_) return DosError::InvalidHandle;
+    while (done < bytes.size()) {
+      const char* from = bytes.data() + done;
+      const std::size_t count = bytes.size() - done;
+      const ssize_t n = append_ ? ::write(fd_.get(), from, count)
+                                : ::pwrite(fd_.get(), from, count,
+                                           static_cast<off_t>(offset0) + static_cast<off_t>(done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return dosErrorFromLastErrno();
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    return DosError::None;
+  }
+
+  DosError length(std::int64_t& bytes) override {
+    if (!fd_) return DosError::InvalidHandle;
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0) return dosErrorFromLastErrno();
+    bytes = st.st_size;
+    return DosError::None;
+  }
+
+  DosError info(EntryInfo& out) override {
+    if (!fd_) return DosError::InvalidHandle;
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0) return dosErrorFromLastErrno();
+    out = infoOf(path_, st);
+    return DosError::None;
+  }
+
+  DosError sync() override {
+    if (!fd_) return DosError::InvalidHandle;
+    while (::fsync(fd_.get()) != 0) {
+      if (errno != EINTR) return dosErrorFromLastErrno();
+    }
+    return DosError::None;
+  }
+
+  DosError close() override {
+    if (!fd_) return DosError::InvalidHandle;
+    return dosErrorFromErrno(fd_.close());
+  }
+
+ private:
+  UniqueFd fd_;
+  std::string path_;
+  bool append_;
+};
+
+}  // namespace
+
+HostFileSystem::HostFileSystem(std::string root) : root_(std::move(root)) {
+  while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+  if (root_.empty()) root_ = "/";
+}
+
+HostFileSystem::Lookup HostFileSystem::findComponent(const std::string& dir,
+                                                     const std::string& component,
+                                                     std::string& hostName) {
+  std::vector<std::string> names;
+  DosError error = DosError::None;
+  if (!readNames(dir, names, error)) return Lookup::Missing;
+  const std::string want = foldDosCase(component);
+  std::vector<std::string> matches;
+  for (auto& name : names) {
+    const auto dos = hostNameToDos(name);
+    if (dos && foldDosCase(*dos) == want) matches.push_back(std::move(name));
+  }
+  if (matches.size() == 1) {
+    hostName = std::move(matches.front());
+    return Lookup::Found;
+  }
+  // More than one name differs from it by case alone: which one is meant cannot be told.
+  if (matches.size() > 1) return Lookup::Ambiguous;
+  if (component.find('~') == std::string::npos) return Lookup::Missing;
+  std::vector<DirEntry> entries;
+  if (failed(listEntries(dir, entries))) return Lookup::Missing;
+  for (const auto& e : entries) {
+    if (e.dosName == want) {
+      hostName = e.name;
+      return Lookup::Found;
+    }
+  }
+  return Lookup::Missing;
+}
+
+DosError HostFileSystem::resolve(const PathRequest& request, std::string& out) {
+  std::string path = request.start.empty() ? root_ : request.start;
+  const std::size_t n = request.components.size();
+  bool exists = true;  // what `path` names is there
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::string& c = request.components[k];
+    const bool last = k + 1 == n;
+    if (c == "..") {
+      if (path == root_) continue;
+      // The parent of what the path leads to, through links, as the host resolves it.
+      char real[PATH_MAX];
+      const std::string target = ::realpath(path.c_str(), real) ? std::string(real) : path;
+      path = parentOf(target);
+      if (!isWithin(path, root_)) path = root_;
+      continue;
+    }
+    std::string candidate = joinHost(path, dosNameToHost(c));
+    struct stat st {};
+    exists = ::lstat(candidate.c_str(), &st) == 0;
+    if (!exists) {
+      if (errno != ENOENT) {
+        return errno == ENOTDIR ? DosError::PathNotFound : dosErrorFromLastErrno();
+      }
+      const std::string raw = joinHost(path, c);
+      std::string hostName;
+      if (raw != candidate && isUtf8(c) && ::lstat(raw.c_str(), &st) == 0) {
+        candidate = raw;  // a host name handed over as it is
+        exists = true;
+      } else {
+        switch (findComponent(path, c, hostName)) {
+          case Lookup::Found:
+            candidate = joinHost(path, hostName);
+            exists = true;
+            break;
+          case Lookup::Ambiguous:
+            return last ? DosError::FileNotFound : DosError::PathNotFound;
+          case Lookup::Missing:
+            if (!last) return DosError::PathNotFound;
+            break;
+        }
+      }
+    }
+    if (!last || request.trailingSeparator) {
+      if (!exists || ::stat(candidate.c_str(), &st) != 0) {
+        return errno == EACCES ? DosError::AccessDenied : DosError::PathNotFound;
+      }
+      if (!S_ISDIR(st.st_mode)) return DosError::PathNotFound;
+    }
+    path = std::move(candidate);
+  }
+  if (n == 0 && request.trailingSeparator) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosError::PathNotFound;
+  }
+  out = std::move(path);
+  return DosError::None;
+}
+
+std::string HostFileSystem::childPath(const std::string& directory, const std::string& name) {
+  return joinHost(directory, name);
+}
+
+std::string HostFileSystem::dosPath(const std::string& path) {
+  if (!isWithin(path, root_)) return "\\";
+  std::string out;
+  std::string parent = root_;
+  std::size_t i = root_ == "/" ? 1 : root_.size() + 1;
+  while (i < path.size()) {
+    auto slash = path.find('/', i);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string name = path.substr(i, slash - i);
+    i = slash + 1;
+    if (name.empty()) continue;
+    std::string shown;
+    if (auto plain = plainDosName(name)) {
+      // Its capitals are its DOS name unless a twin in the same directory shares them.
+      std::vector<std::string> names;
+      DosError ignored = DosError::None;
+      bool twin = false;
+      if (readNames(parent, names, ignored)) {
+        for (const auto& other : names) {
+          if (other == name) continue;
+          if (auto o = plainDosName(other); o && *o == *plain) twin = true;
+        }
+      }
+      if (!twin || name == dosNameToHost(*plain)) shown = *plain;
+    }
+    if (shown.empty()) {
+      std::vector<DirEntry> entries;
+      if (!failed(listEntries(parent, entries))) {
+        for (const auto& e : entries) {
+          if (e.name == name) shown = e.dosName;
+        }
+      }
+      if (shown.empty()) shown = foldDosCase(utf8ToCp437(name));
+    }
+    out += '\\';
+    out += shown;
+    parent = joinHost(parent, name);
+  }
+  return out.empty() ? "\\" : out;
+}
+
+DosError HostFileSystem::stat(const std::string& path, EntryInfo& out) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return dosErrorFromLastErrno();
+  out = infoOf(path, st);
+  return DosError::None;
+}
+
+DosError HostFileSystem::open(const std::string& path, const OpenMode& mode, FileHandle& out) {
+  // Look before opening: a FIFO, socket or device is never opened at all.
+  struct stat st {};
+  const bool existed = ::stat(path.c_str(), &st) == 0;
+  if (!existed && errno != ENOENT) return dosErrorFromLastErrno();
+  if (existed && !S_ISREG(st.st_mode)) return DosError::AccessDenied;
+  if (!existed && !mode.create) return DosError::FileNotFound;
+
+  int flags = mode.write ? (mode.read ? O_RDWR : O_WRONLY) : O_RDONLY;
+  if (mode.create) flags |= O_CREAT;
+  if (mode.append) flags |= O_APPEND;
+  UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+  if (!fd) return dosErrorFromLastErrno();
+
+  // The name may have changed between the look and the open.
+  if (::fstat(fd.get(), &st) != 0) return dosErrorFromLastErrno();
+  if (!S_ISREG(st.st_mode)) return DosError::AccessDenied;
+  const int status = ::fcntl(fd.get(), F_GETFL);
+  if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+    return dosErrorFromLastErrno();
+  }
+  if (mode.truncate && ::ftruncate(fd.get(), 0) != 0) return dosErrorFromLastErrno();
+  out = std::make_unique<HostFile>(std::move(fd), path, mode.append);
+  return DosError::None;
+}
+
+DosError HostFileSystem::list(const std::string& directory, std::vector<DirEntry>& out) {
+  return listEntries(directory, out);
+}
+
+DosError HostFileSystem::makeDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return DosError::None;
+  return errno == EEXIST ? DosError::AccessDenied : dosErrorFromLastErrno();
+}
+
+DosError HostFileSystem::removeDirectory(const std::string& path) {
+  if (path == root_) return DosError::AccessDenied;
+  if (::rmdir(path.c_str()) == 0) return DosError::None;
+  if (errno == ENOENT) return DosError::PathNotFound;
+  return errno == EEXIST ? DosError::AccessDenied : dosErrorFromLastErrno();
+}
+
+DosError HostFileSystem::removeFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return dosErrorFromLastErrno();
+  if (!S_ISREG(st.st_mode)) return DosError::AccessDenied;
+  if (dosAttributesOf(path, st) & attr::kReadOnly) return DosError::AccessDenied;
+  if (::unlink(path.c_str()) != 0) return dosErrorFromLastErrno();
+  return DosError::None;
+}
+
+DosError HostFileSystem::rename(const std::string& from, const std::string& to) {
+  // An existing name is never replaced.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return DosError::None;
+  }
+  return errno == EEXIST ? DosError::AccessDenied : dosErrorFromLastErrno();
+}
+
+DosError HostFileSystem::setAttributes(const std::string& path, std::uint8_t attributes) {
+  return setDosAttributes(path, attributes);
+}
+
+DosError HostFileSystem::space(std::uint64_t& freeBytes, std::uint64_t& totalBytes) {
+  struct statvfs vfs {};
+  if (::statvfs(root_.c_str(), &vfs) != 0) return dosErrorFromLastErrno();
+  freeBytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  totalBytes = static_cast<std::uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+  return DosError::None;
+}
+
+std::uint32_t HostFileSystem::serialNumber() {
+  struct statvfs vfs {};
+  if (::statvfs(root_.c_str(), &vfs) != 0) return 0;
+  return static_cast<std::uint32_t>(vfs.f_fsid ^ (vfs.f_fsid >> 32));
+}
+
+bool HostFileSystem::crossesFileSystem(const std::string& parent, const std::string& child) {
+  struct stat a {}, b {};
+  if (::stat(parent.c_str(), &a) != 0 || ::stat(child.c_str(), &b) != 0) return true;
+  return a.st_dev != b.st_dev;
+}
+
+}  // namespace torvane::platform
