@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <cctype>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/faulty_file_system.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/platform/dos/drives.hpp"
@@ -320,6 +320,52 @@ TEST_F(Files, FailedWritesRaiseDiskFullAndRetryGoesOn) {
   EXPECT_EQ(fileLength(1), 368);
   closeFile(1);
   EXPECT_EQ(readAll(name).substr(367), "\xFF");
+}
+
+// Faults of the disk reach the caller as run-time errors, through the numbered files: an
+// I/O error or a full disk on writing (a retry goes on where the write stopped), a sync
+// or a close that fails. The data a failed close could not store is never reported as
+// stored.
+TEST_F(Files, DiskFaultsRaiseTheirErrors) {
+  using platform::DosError;
+  struct Case {
+    const char* name;
+    test_support::Faults faults;
+    std::vector<int> raised;
+  };
+  // clang-format off
+  const Case kCases[] = {
+      {"I/O error on write", {.write = DosError::GeneralFailure},            {57, 57}},
+      {"disk full",          {.write = DosError::DiskFull, .writeAfterBytes = 3}, {61, 61}},
+      {"failing sync",       {.sync = DosError::GeneralFailure},             {57, 57}},
+      {"failing close",      {.close = DosError::GeneralFailure},            {57, 57}},
+  };
+  // clang-format on
+  for (const auto& c : kCases) {
+    auto faults = std::make_shared<test_support::Faults>(c.faults);
+    platform::drives().mount('F', std::make_unique<test_support::FaultyFileSystem>(dir.str(), faults));
+    {
+      ErrorLog log;
+      openFile("F:\\OUT.TXT", FileMode::Output, 1);
+      writeLine(1, "one");
+      openFile("F:\\DATA.BIN", FileMode::Binary, 2);
+      putRecord(2, 1, "abcdef");
+      closeFile(1);
+      closeFile(2);
+      EXPECT_EQ(log.numbers, c.raised) << c.name;
+    }
+  }
+  // Retry after a partial write goes on where it stopped: nothing is written twice.
+  auto faults = std::make_shared<test_support::Faults>(
+      test_support::Faults{.write = DosError::DiskFull, .writeAfterBytes = 2, .writesFailing = 1});
+  platform::drives().mount('F', std::make_unique<test_support::FaultyFileSystem>(dir.str(), faults));
+  {
+    ErrorScope retry([] { return Resolution::Retry; });
+    openFile("F:\\PART.BIN", FileMode::Binary, 3);
+    putRecord(3, 1, "abcdef");
+    closeFile(3);
+  }
+  EXPECT_EQ(readAll(dir / "PART.BIN"), "abcdef");
 }
 
 TEST_F(Files, HandlerAnswers) {

@@ -146,7 +146,9 @@ TEST_F(DrivesTest, PathsNameTheFileTheHostNames) {
   for (const auto& c : cases) {
     const Location r = d.resolve(c.name);
     EXPECT_EQ(r.error, c.error) << c.name;
-    if (c.error == DosError::None) EXPECT_EQ(r.path, c.path) << c.name;
+    if (c.error == DosError::None) {
+      EXPECT_EQ(r.path, c.path) << c.name;
+    }
   }
 }
 

@@ -1,5 +1,8 @@
 #include "torvane/platform/machine/machine.hpp"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "torvane/platform/machine/services_internal.hpp"
@@ -80,7 +83,23 @@ std::optional<std::int64_t> Machine::takeIdleDeadline() {
   return idleDeadline_;
 }
 
-Machine& pc() { return *gCurrent; }
+namespace {
+// A toolkit operation with no machine to work on is a mistake of the calling program: say
+// how to make one, and end.
+[[noreturn]] void noMachine() {
+  static constexpr char kMessage[] =
+      "no emulated machine: make one before the first toolkit call, with "
+      "torvane::console::runProgram(body) for a program on the terminal, or a "
+      "torvane::platform::Headless for tests and scripts\n";
+  (void)!::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  std::exit(EXIT_FAILURE);
+}
+}  // namespace
+
+Machine& pc() {
+  if (gCurrent == nullptr) noMachine();
+  return *gCurrent;
+}
 bool hasMachine() { return gCurrent != nullptr; }
 
 CurrentMachine::CurrentMachine(Machine& m) : previous_(gCurrent) { gCurrent = &m; }

@@ -80,7 +80,8 @@ class Machine {
   std::optional<std::int64_t> idleDeadline_;
 };
 
-// The machine the console and toolkit operations work on.
+// The machine the console and toolkit operations work on. Without one, the program ends
+// with a message that says how to make one (runProgram, Headless).
 Machine& pc();
 bool hasMachine();
 
