@@ -155,6 +155,10 @@ RunError errorNumber() {
   return h.empty() ? RunError::None : h.back();
 }
 
+Resolution passOn() {
+  return raiseError(errorNumber()) ? Resolution::Retry : Resolution::ResumeNext;
+}
+
 void endProgram(int status, std::string message) { throw ProgramEnd(status, std::move(message)); }
 
 std::string errorText(RunError n) {

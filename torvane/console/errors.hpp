@@ -74,6 +74,10 @@ class ErrorScope {
 [[nodiscard]] bool raiseError(RunError n);
 // The error being handled; None outside a handler.
 RunError errorNumber();
+// For a handler that does not take the error being handled: hands it to the next handler
+// out and answers as that one does (Retry or ResumeNext; a Leave there unwinds past this
+// handler). An error no other handler takes ends the program.
+Resolution passOn();
 
 // Thrown to end the program; the program's outermost frame (runProgram) catches it,
 // closes files, restores the terminal and exits with `status`. `message` (UTF-8), if any,

@@ -392,6 +392,13 @@ void deleteFiles(const std::string& pattern) {
   });
 }
 
+bool fileExists(const std::string& name) {
+  if (name.empty() || platform::hasWildcards(name)) return false;
+  const platform::Location at = platform::drives().resolve(name);
+  platform::EntryInfo info;
+  return at && !platform::failed(at.fs->stat(at.path, info));
+}
+
 void changeDrive(const std::string& text) {
   if (text.empty()) return;
   attempt([&] { return fromDos(platform::drives().selectDrive(text[0])); });

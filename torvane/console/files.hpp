@@ -77,6 +77,10 @@ std::int64_t fileLength(int number);
 // 53; a read-only file: 75 (it and the files after it stay).
 void deleteFiles(const std::string& pattern);
 
+// True when `name` names a file or a directory that is there. Raises nothing: a name that
+// cannot be reached (a drive that is not ready, a bad name) is not there.
+bool fileExists(const std::string& name);
+
 // Selects the drive named by the first letter of `text` (either case); empty text does
 // nothing. Not a letter: 5; a drive that is not there: 68.
 void changeDrive(const std::string& text);

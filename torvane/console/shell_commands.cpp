@@ -22,6 +22,10 @@ const std::vector<BuiltinCommand>& builtinShellCommands() {
   static const std::vector<BuiltinCommand> kCommands = {
       {"cd", changeDirectoryCommand},
       {"chdir", changeDirectoryCommand},
+      {"dir", dirCommand},
+      {"sort", sortCommand},
+      {"tree", treeCommand},
+      {"ver", versionCommand},
   };
   return kCommands;
 }

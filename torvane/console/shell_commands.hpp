@@ -1,6 +1,7 @@
 #pragma once
 // The interpreter's own commands. Each is a function of its call (shell.hpp); the table
-// lists them by name, one line per command.
+// lists them by name, one line per command. Their texts are German, code page 437, with
+// CR LF line ends.
 #include <string>
 #include <vector>
 
@@ -18,5 +19,29 @@ const std::vector<BuiltinCommand>& builtinShellCommands();
 void changeDriveCommand(char letter, ShellCall& call);
 // "cd", "chdir": see shell.hpp.
 void changeDirectoryCommand(ShellCall& call);
+
+// "dir [drive:][path][pattern]": six head lines (an empty line, the volume's label, its
+// serial number, an empty line, "Verzeichnis von <path>", an empty line), then one line
+// per entry that is neither hidden nor system: the name in characters 1..8, the
+// extension in 10..12, the size right-aligned in 13..22 or "<DIR>" in 14..18, then date
+// and time; then the number of files and their bytes ("Datei" in 11..15, "Byte" in 32..35)
+// and the free bytes ("Byte" in 25..28). "Datei nicht gefunden" when nothing matches.
+void dirCommand(ShellCall& call);
+// "tree [drive:][path]": every directory below the start as a drawing. The DOS version
+// decides the form: from 4 on, the head lines "Auflistung der Verzeichnisse ..." and
+// "Datenträgernummer: ...", the start line ("C:." for the current directory), then one
+// line per directory, its depth k drawn as k - 1 groups of "│   " or "    " and
+// "├───" or "└───" before the name ("Es existieren keine Unterverzeichnisse" when there
+// is none); below 4, one block per directory: "Suchweg: <path>", an empty line,
+// "Unterverzeichnisse: <names or Keine>", an empty line. The walk stays on the start's
+// file system and never enters a directory twice (links that loop).
+void treeCommand(ShellCall& call);
+// "ver": an empty line, then "TV-DOS Version <major>.<minor>", the major version digit
+// in character 16; then an empty line.
+void versionCommand(ShellCall& call);
+// "sort [/R] [/+n]": the lines of its input in the order of code page 437 text with
+// letters folded to one case (umlauts too), from column n on; /R backwards. Lines that
+// compare equal keep their order.
+void sortCommand(ShellCall& call);
 
 }  // namespace torvane::console

@@ -50,6 +50,14 @@ void getCurrentDirectory(Machine& m, Registers& r) {
   r.setCarry(false);
 }
 
+// 30h: AL = major, AH = minor version; BX and CX 0 (no OEM, no serial number).
+void dosVersion(Machine& m, Registers& r) {
+  r.setAl(m.options().dosMajor);
+  r.setAh(m.options().dosMinor);
+  r.bx = 0;
+  r.cx = 0;
+}
+
 // 1Ah / 2Fh: set the DTA to DS:DX / report it in ES:BX.
 void setDta(Machine& m, Registers& r) { dosState(m).dta = {r.ds, r.dx}; }
 void getDta(Machine& m, Registers& r) {
@@ -84,6 +92,7 @@ void dosService(Machine& m, Registers& r) {
     case 0x19: return currentDisk(m, r);          // current disk
     case 0x1A: return setDta(m, r);               // set disk transfer area
     case 0x2F: return getDta(m, r);               // get disk transfer area
+    case 0x30: return dosVersion(m, r);           // DOS version
     case 0x3B: return changeDirectory(m, r);      // change directory
     case 0x43: return fileAttributes(m, r);       // get (AL 0) / set (AL 1) attributes
     case 0x47: return getCurrentDirectory(m, r);  // get current directory

@@ -13,7 +13,7 @@ namespace {
 Machine* gCurrent = nullptr;
 }
 
-Machine::Machine(Host& host, MachineOptions options) : host_(&host) {
+Machine::Machine(Host& host, MachineOptions options) : host_(&host), options_(options) {
   memory.setByte(kRomSegment, kIretOffset, kIret);
   for (int n = 0; n < 256; ++n) setVector(static_cast<std::uint8_t>(n), iretStub());
   setVector(0x05, installService(printScreenService));

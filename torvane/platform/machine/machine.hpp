@@ -26,6 +26,9 @@ struct MachineOptions {
   enum class MouseVector { Driver, Null, Iret };
   MouseVector mouseVector = MouseVector::Driver;
   bool mouseAttached = true;  // a driver without a mouse answers reset with AX = 0
+  // The DOS version the machine reports (interrupt 21h function 30h, the `ver` command).
+  std::uint8_t dosMajor = 6;
+  std::uint8_t dosMinor = 0;
 };
 
 class Machine {
@@ -48,6 +51,7 @@ class Machine {
   ModuleStates modules;
 
   Host& host() { return *host_; }
+  const MachineOptions& options() const { return options_; }
   Instant now() { return host_->now(); }
 
   // Runs software interrupt n: looks vector n up in the table and runs the service it
@@ -74,6 +78,7 @@ class Machine {
 
  private:
   Host* host_;
+  MachineOptions options_;
   std::unordered_map<std::uint32_t, Service> services_;
   std::uint16_t nextStub_ = 0xE000;
   bool idleArmed_ = false;

@@ -1,0 +1,175 @@
+// The interpreter's "dir": a directory's entries in the columns that programs read back.
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "torvane/console/errors.hpp"
+#include "torvane/console/shell_commands.hpp"
+#include "torvane/platform/dos/dos_names.hpp"
+#include "torvane/platform/dos/drives.hpp"
+#include "torvane/platform/dos/file_attributes.hpp"
+#include "torvane/platform/text/cp437.hpp"
+
+namespace torvane::console {
+
+namespace {
+
+using namespace platform::literals;
+using platform::DirEntry;
+using platform::EntryKind;
+
+constexpr const char* kLineEnd = "\r\n";
+
+std::string padRight(std::string s, std::size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string padLeft(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+// "dd.mm.yy  hh:mm" in local time.
+std::string stamp(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  if (localtime_r(&t, &tm) == nullptr) return "01.01.80   0:00";
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d.%02d.%02d  %2d:%02d", tm.tm_mday, tm.tm_mon + 1,
+                tm.tm_year % 100, tm.tm_hour, tm.tm_min);
+  return text;
+}
+
+// One entry: name 1..8, a blank, extension 10..12, size 13..22 or "<DIR>" in 14..18.
+std::string entryLine(const DirEntry& e) {
+  std::string name = e.dosName, ext;
+  if (name != "." && name != "..") {
+    if (const auto dot = name.find('.'); dot != std::string::npos) {
+      ext = name.substr(dot + 1);
+      name.resize(dot);
+    }
+  }
+  const std::string size = e.info.kind == EntryKind::Directory
+                               ? std::string(" <DIR>    ")
+                               : padLeft(std::to_string(e.info.size), 10);
+  return padRight(name, 8) + " " + padRight(ext, 3) + size + " " + stamp(e.info.modified_s);
+}
+
+// The directory and the pattern a "dir" argument names.
+bool directoryAndPattern(const std::string& arg, std::string& dir, std::string& pattern) {
+  auto [dirPart, last] = platform::splitDirectoryAndName(arg);
+  if (last.empty() || last == "." || last == "..") {
+    dir = arg;
+    pattern = "*.*";
+    return true;
+  }
+  if (!platform::hasWildcards(last)) {
+    // A directory lists its entries; any other name lists itself.
+    const platform::Location at = platform::drives().resolve(arg);
+    platform::EntryInfo info;
+    if (at && !platform::failed(at.fs->stat(at.path, info)) && info.kind == EntryKind::Directory) {
+      dir = arg;
+      pattern = "*.*";
+      return true;
+    }
+  }
+  dir = dirPart;
+  pattern = last;
+  return true;
+}
+
+bool matches(const DirEntry& e, const std::string& pattern) {
+  if (platform::matchesDosPattern(pattern, e.dosName)) return true;
+  if (platform::hasWildcards(pattern)) return false;
+  const auto asDos = platform::hostNameToDos(e.name);
+  return asDos && platform::sameDosName(*asDos, pattern);
+}
+
+std::string hex4(std::uint32_t v) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", v & 0xFFFF);
+  return text;
+}
+
+}  // namespace
+
+void dirCommand(ShellCall& call) {
+  std::string arg;
+  for (const auto& a : call.args) {
+    if (!a.empty() && a[0] == '/') continue;  // switches change nothing here
+    arg += (arg.empty() ? "" : " ") + a;
+  }
+  if (arg.empty()) arg = ".";
+  std::string dirName, pattern;
+  directoryAndPattern(arg, dirName, pattern);
+
+  const platform::Location dir = platform::drives().resolve(dirName);
+  platform::EntryInfo info;
+  platform::DosError error = dir.error;
+  if (dir && platform::failed(error = dir.fs->stat(dir.path, info))) {
+    if (error == platform::DosError::FileNotFound) error = platform::DosError::PathNotFound;
+  } else if (dir && info.kind != EntryKind::Directory) {
+    error = platform::DosError::PathNotFound;
+  }
+  if (platform::failed(error)) {
+    call.output += errorText(runErrorFromDos(error == platform::DosError::FileNotFound
+                                                 ? platform::DosError::PathNotFound
+                                                 : error)) +
+                   kLineEnd;
+    return;
+  }
+  platform::FileSystem& fs = *dir.fs;
+  const std::string drive(1, dir.drive);
+  const std::string label = fs.label();
+  std::string& out = call.output;
+  out += kLineEnd;
+  out += label.empty() ? " Datenträger in Laufwerk "_cp437 + drive + " hat keine Bezeichnung"
+                       : " Datenträger in Laufwerk "_cp437 + drive + " ist " + label;
+  out += kLineEnd;
+  const std::uint32_t serial = fs.serialNumber();
+  out += " Datenträgernummer: "_cp437 + hex4(serial >> 16) + "-" + hex4(serial) + kLineEnd;
+  out += kLineEnd;
+  out += " Verzeichnis von " + drive + ":" + fs.dosPath(dir.path) + kLineEnd;
+  out += kLineEnd;
+
+  std::vector<DirEntry> entries;
+  if (dir.path != fs.root()) {
+    for (const char* dots : {".", ".."}) {
+      DirEntry e{dots, dots, info};
+      e.info.kind = EntryKind::Directory;
+      entries.push_back(std::move(e));
+    }
+  }
+  std::vector<DirEntry> listed;
+  if (const auto e = fs.list(dir.path, listed); platform::failed(e)) {
+    out += errorText(runErrorFromDos(e)) + kLineEnd;
+    return;
+  }
+  for (auto& e : listed) entries.push_back(std::move(e));
+
+  std::size_t files = 0, shown = 0;
+  std::uint64_t bytes = 0;
+  for (const auto& e : entries) {
+    if (e.info.attributes & (platform::attr::kHidden | platform::attr::kSystem)) continue;
+    if (!matches(e, pattern)) continue;
+    out += entryLine(e) + kLineEnd;
+    ++shown;
+    if (e.info.kind != EntryKind::Directory) {
+      ++files;
+      bytes += e.info.size;
+    }
+  }
+  if (shown == 0) {
+    out += "Datei nicht gefunden";
+    out += kLineEnd;
+    return;
+  }
+  std::uint64_t freeBytes = 0, totalBytes = 0;
+  (void)fs.space(freeBytes, totalBytes);
+  out += padLeft(std::to_string(files), 9) + " Datei(en)" + padLeft(std::to_string(bytes), 11) +
+         " Byte" + kLineEnd;
+  out += padLeft(std::to_string(freeBytes), 23) + " Byte frei" + kLineEnd;
+}
+
+}  // namespace torvane::console

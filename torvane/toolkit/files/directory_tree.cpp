@@ -1,0 +1,224 @@
+#include "torvane/toolkit/files/directory_tree.hpp"
+
+#include <array>
+
+#include "torvane/console/console.hpp"
+#include "torvane/console/errors.hpp"
+#include "torvane/console/files.hpp"
+#include "torvane/console/shell.hpp"
+#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/text/cp437.hpp"
+#include "torvane/toolkit/files/work_files_internal.hpp"
+#include "torvane/toolkit/screen/frames.hpp"
+#include "torvane/toolkit/screen/mouse.hpp"
+#include "torvane/toolkit/screen/rectangles.hpp"
+
+namespace torvane::toolkit {
+
+namespace {
+
+using namespace platform::literals;
+using console::RunError;
+
+constexpr int kFile = kTreeFileNumber;
+constexpr int kMaxDepth = 6;
+constexpr int kNewFormMajor = 4;
+constexpr int kErrorCodeOffset = 899;
+
+// Set by the error handler when an open finds no file.
+struct TreeListingState {
+  bool listingMissing = false;
+};
+
+bool startsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// "A" gives "A:"; a longer text its first two characters with the second made ":".
+std::string driveText(const std::string& drive) {
+  if (drive.size() == 1) return drive + ":";
+  if (drive.size() > 2) return std::string(1, drive[0]) + ":";
+  return drive;
+}
+
+// The rows of column `column` filled in order, at most kTreeRows of them; the first row
+// that finds no room shows the banner once.
+class RowWriter {
+ public:
+  RowWriter(StringTable& table, int column) : table_(table), column_(column) {}
+  void put(const std::string& text) {
+    if (next_ > kTreeRows) {
+      if (!warned_) showBanner(15, "Mehr als 250 Verzeichnisse schaff' ich nicht!");
+      warned_ = true;
+      return;
+    }
+    table_.at(next_++, column_) = text;
+  }
+  int filled() const { return next_ - 1; }
+
+ private:
+  StringTable& table_;
+  int column_;
+  int next_ = 1;
+  bool warned_ = false;
+};
+
+// The depth of a line of the drawing: the first k (1..6) with "───" at characters
+// 4k - 2 .. 4k; 0 for any other line.
+int depthOf(const std::string& line) {
+  static const std::string kRule = "───"_cp437;
+  for (int k = 1; k <= kMaxDepth; ++k) {
+    const auto at = static_cast<std::size_t>(4 * k - 3);
+    if (line.size() >= at + 3 && line.compare(at, 3, kRule) == 0) return k;
+  }
+  return 0;
+}
+
+// First pass of a listing with line drawings: paths into column 1. False when the drive
+// has no directories (the second pass is not needed then).
+bool readPaths(RowWriter& paths) {
+  std::array<std::string, kMaxDepth + 1> remembered;
+  while (!console::endOfFile(kFile)) {
+    std::string line = console::readLine(kFile);
+    if (line.empty() || startsWith(line, "Auflistung") ||
+        startsWith(line, "Datenträgernummer"_cp437)) {
+      continue;
+    }
+    if (line.size() >= 2 && line[1] == ':') {
+      line.resize(2);
+    } else if (startsWith(line, "Es existieren keine")) {
+      return false;
+    } else if (const int k = depthOf(line); k > 0) {
+      const std::string name = line.substr(static_cast<std::size_t>(4 * k));
+      remembered[static_cast<std::size_t>(k)] = remembered[static_cast<std::size_t>(k - 1)] + "\\" + name;
+      line = remembered[static_cast<std::size_t>(k)];
+    }
+    if (line == "ENDE") return true;
+    paths.put(line);
+  }
+  return true;
+}
+
+// A listing of "Suchweg:" blocks: each path into columns 1 and 2.
+void readSearchPaths(RowWriter& paths, RowWriter& lines) {
+  while (!console::endOfFile(kFile)) {
+    const std::string line = console::readLine(kFile);
+    if (!startsWith(line, "Suchweg:")) continue;
+    const std::string path = line.size() > 9 ? line.substr(9) : std::string();
+    paths.put(path);
+    lines.put(path);
+  }
+}
+
+// Second pass: the lines of the drawing into column 2.
+void readDrawing(RowWriter& lines) {
+  console::openFile("liste.lst", console::FileMode::Input, kFile);
+  (void)console::readItem(kFile);
+  while (!console::endOfFile(kFile)) {
+    std::string line = console::readLine(kFile);
+    if (startsWith(line, "Auflistung") || startsWith(line, "Datenträge"_cp437)) continue;
+    if (line.size() >= 2 && line[1] == ':') line.resize(2);
+    if (line == "ENDE") return;
+    lines.put(line);
+  }
+}
+
+// The major DOS version from the "ver" command's output, 0 when it shows none.
+int majorVersion(const std::string& versionFile) {
+  console::runShell("ver > " + versionFile);
+  console::openFile("\\" + versionFile, console::FileMode::Input, kFile);
+  (void)console::readItem(kFile);
+  const std::string kept = console::readItem(kFile);
+  console::closeFile(kFile);
+  console::deleteFiles("\\" + versionFile);
+  if (kept.size() < 16 || kept[15] < '0' || kept[15] > '9') return 0;
+  return kept[15] - '0';
+}
+
+}  // namespace
+
+void listDirectoryTree(StringTable& table, const std::string& drive, std::int16_t& count) {
+  auto& state = platform::pc().modules.get<TreeListingState>();
+  mouseHide();
+  std::string screen;
+  saveRectangle(1, 1, 25, 80, screen);
+  const std::string before = console::currentDirectory();
+  showBanner(14, " Lese Verzeichnisstruktur... ");
+  const std::string d = driveText(drive);
+  table.recreate(kTreeRows, 6);
+  count = 0;
+
+  RunError stopped = RunError::None;
+  bool withDrawing = false;
+  bool onListedDrive = false;  // the listed drive's root is current: its liste.lst is ours
+  {
+    console::ErrorScope scope([&] {
+      switch (console::errorNumber()) {
+        case RunError::DiskNotReady:
+        case RunError::PermissionDenied:
+        case RunError::DeviceIo:
+        case RunError::DeviceUnavailable:
+          stopped = console::errorNumber();
+          return console::Resolution::Leave;
+        case RunError::FileNotFound:
+          state.listingMissing = true;
+          return console::Resolution::ResumeNext;
+        default:
+          return console::passOn();
+      }
+    });
+    scope.run([&] {
+      // A drive that is not ready, or write-protected, stops here.
+      const std::string probe = detail::freeWorkName(d + "\\", "test", "");
+      console::openFile(probe, console::FileMode::Output, kFile);
+      console::closeFile(kFile);
+      console::deleteFiles(probe);
+      console::runShell(d);
+      console::runShell("cd \\");
+      onListedDrive = true;
+
+      state.listingMissing = false;
+      console::openFile("\\liste.lst", console::FileMode::Input, kFile);
+      console::closeFile(kFile);
+      if (state.listingMissing) console::runShell("tree > liste.lst");
+      console::openFile("\\liste.lst", console::FileMode::Append, kFile);
+      console::writeLine(kFile, "ENDE");
+      console::closeFile(kFile);
+
+      const int major = majorVersion(detail::freeWorkName("\\", "version", "lst").substr(1));
+      console::openFile("\\liste.lst", console::FileMode::Input, kFile);
+      RowWriter paths(table, 1), lines(table, 2);
+      if (major >= kNewFormMajor) {
+        withDrawing = readPaths(paths);
+        console::closeFile(kFile);
+        if (withDrawing) readDrawing(lines);
+      } else {
+        readSearchPaths(paths, lines);
+      }
+      count = static_cast<std::int16_t>(paths.filled());
+    });
+  }
+
+  // A drive that is not there has changed nothing but the screen.
+  if (stopped == RunError::DeviceUnavailable) {
+    console::closeFile(kFile);
+    restoreRectangle(1, 1, screen);
+    mouseShow();
+    console::setCursorVisible(false);
+    count = static_cast<std::int16_t>(number(stopped) + kErrorCodeOffset);
+    return;
+  }
+  console::closeFile(kFile);
+  console::setColor(7, 0);
+  // Only the listing of the listed drive: a stop before the change of drive leaves the
+  // root of the drive that was current alone.
+  if (onListedDrive && console::fileExists("\\liste.lst")) console::deleteFiles("\\liste.lst");
+  console::changeDrive(before);
+  console::changeDirectory(before);
+  restoreRectangle(1, 1, screen);
+  mouseShow();
+  console::setCursorVisible(false);
+  if (failed(stopped)) count = static_cast<std::int16_t>(number(stopped) + kErrorCodeOffset);
+}
+
+}  // namespace torvane::toolkit
