@@ -1,7 +1,8 @@
 #pragma once
-// A file system that fails on purpose: host folders (HostFileSystem) whose open files
-// fail to write, sync or close with the DOS error a test chooses, so that the layers
-// above can be tested against I/O errors, a full disk, a sync or close that loses data.
+// A file system that fails on purpose: host folders (HostFileSystem) that refuse to open
+// a file for writing, or whose open files fail to write, sync or close, with the DOS
+// error a test chooses, so that the layers above can be tested against a write-protected
+// or unreadable disk, I/O errors, a full disk, a sync or close that loses data.
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 namespace torvane::test_support {
 
 struct Faults {
+  platform::DosError openForWriting = platform::DosError::None;  // a disk that refuses writes
   platform::DosError write = platform::DosError::None;  // every write fails so ...
   std::size_t writeAfterBytes = 0;                      // ... once this many bytes are in
   platform::DosError sync = platform::DosError::None;
@@ -24,6 +26,7 @@ class FaultyFileSystem final : public platform::FileSystem {
 
   platform::DosError open(const std::string& path, const platform::OpenMode& mode,
                           platform::FileHandle& out) override {
+    if (mode.write && platform::failed(faults_->openForWriting)) return faults_->openForWriting;
     platform::FileHandle real;
     if (const auto e = host_.open(path, mode, real); platform::failed(e)) return e;
     out = std::make_unique<File>(std::move(real), faults_);
