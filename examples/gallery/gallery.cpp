@@ -111,6 +111,7 @@ void waitForRelease() {
 std::vector<GalleryScreen> allScreens() {
   auto screens = screenToolkitScreens();
   for (auto& s : dialogScreens()) screens.push_back(std::move(s));
+  for (auto& s : fileScreens()) screens.push_back(std::move(s));
   return screens;
 }
 

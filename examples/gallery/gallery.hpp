@@ -20,6 +20,8 @@ struct GalleryScreen {
 std::vector<GalleryScreen> screenToolkitScreens();
 // The dialogs and forms (dialog_screens.cpp).
 std::vector<GalleryScreen> dialogScreens();
+// The directory listings, the scan and number conversion (file_screens.cpp).
+std::vector<GalleryScreen> fileScreens();
 
 // Every screen, in menu order.
 std::vector<GalleryScreen> allScreens();

@@ -1,0 +1,165 @@
+// The gallery's screens for the file utilities: the tree of a drive in a selection list,
+// a file picked from a directory, the directory scan's table, and the number conversion
+// of a typed value.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "gallery.hpp"
+#include "torvane/console/console.hpp"
+#include "torvane/console/files.hpp"
+#include "torvane/platform/machine/machine.hpp"
+#include "torvane/toolkit/dialogs/error_messages.hpp"
+#include "torvane/toolkit/dialogs/message_box.hpp"
+#include "torvane/toolkit/dialogs/selection_list.hpp"
+#include "torvane/toolkit/files/directory_files.hpp"
+#include "torvane/toolkit/files/directory_scan.hpp"
+#include "torvane/toolkit/files/directory_tree.hpp"
+#include "torvane/toolkit/files/number_conversion.hpp"
+#include "torvane/toolkit/input/field_editor.hpp"
+#include "torvane/toolkit/input/key_codes.hpp"
+#include "torvane/toolkit/screen/mouse.hpp"
+
+namespace torvane::gallery {
+
+namespace {
+using namespace platform::literals;
+namespace key = toolkit::key;
+using std::int16_t;
+
+std::string withoutTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Asks for a text in a field of `width` at row 4 after `label`; false on Escape.
+bool ask(const std::string& label, int16_t width, const std::string& type, std::string& text) {
+  put(4, 3, label, 15, 1);
+  int16_t endKey = 0, column = 0, row = 0, buttons = 0;
+  toolkit::editField(4, static_cast<int16_t>(3 + label.size()), width, text, endKey, type, 5, 14,
+                     1, column, row, buttons);
+  text = withoutTrailingBlanks(text);
+  return endKey != key::kEscape;
+}
+
+void tell(const std::string& text) {
+  int16_t choice = 0;
+  toolkit::messageBox(8, 10, text, "OK", "", "", choice);
+}
+
+// ---- Directory tree ---------------------------------------------------------------------
+
+void showDirectoryTree() {
+  beginScreen("Directory tree: listDirectoryTree shown in a selection list",
+              "Enter: list   Esc: back   (C: is the whole host; TORVANE_DRIVE_D=dir mounts D:)");
+  std::string drive(1, console::currentDirectory()[0]);
+  while (ask(" Laufwerk: ", 2, "A", drive)) {
+    toolkit::StringTable table;
+    int16_t count = 0;
+    toolkit::listDirectoryTree(table, drive, count);
+    if (count > toolkit::kTreeRows) {
+      std::string message;
+      int16_t marker = 0;
+      toolkit::errorMessageText(static_cast<int16_t>(count - 899), message, marker);
+      tell(format("listDirectoryTree returned %d|", count) + message);
+      continue;
+    }
+    std::vector<std::string> lines(1);
+    for (int r = 1; r <= count; ++r) lines.push_back(table.at(r, 2));
+    toolkit::mouseShow();
+    const int16_t chosen = toolkit::selectFromList(lines, count, 40, 5);
+    toolkit::mouseHide();
+    if (chosen > 0) tell(format("Zeile %d:|", chosen) + table.at(chosen, 1));
+  }
+}
+
+// ---- Pick a file ------------------------------------------------------------------------
+
+void showPickFile() {
+  beginScreen("Pick a file: pickFile over the dir command",
+              "Enter: list the directory   Esc: back");
+  std::string path = console::currentDirectory();
+  if (path.back() != '\\') path += '\\';
+  while (ask(" Verzeichnis: ", 60, " ", path)) {
+    std::vector<std::string> files;
+    int16_t count = 0;
+    std::string name = path;
+    toolkit::pickFile(name, files, count, "");
+    tell(format("%d Dateien gelistet.|pickFile: \"", count) + name + "\"");
+  }
+}
+
+// ---- Directory scan ---------------------------------------------------------------------
+
+// Whether the find functions find anything for `pattern`: the scan ends the program when
+// they do not, which a gallery screen should not.
+bool anythingMatches(const std::string& pattern) {
+  platform::Machine& m = platform::pc();
+  const std::string buffer = pattern.substr(0, 63) + '\0';
+  m.memory.write(0x8000, 0x0300, buffer.data(), buffer.size());
+  platform::Registers r;
+  r.ax = 0x4E00;
+  r.cx = 0x00FF;
+  r.ds = 0x8000;
+  r.dx = 0x0300;
+  m.interrupt(0x21, r);
+  return !r.carry();
+}
+
+void showDirectoryScan() {
+  beginScreen("Directory scan: scanDirectory with mask 37h (all but the volume label)",
+              "Enter: scan   Esc: back");
+  std::string pattern = "*.*";
+  toolkit::StringTable table(toolkit::kScanRows, 6);
+  while (ask(" Muster: ", 40, " ", pattern)) {
+    for (int r = 6; r <= 24; ++r) put(r, 1, std::string(80, ' '), 7, 0);
+    if (!anythingMatches(pattern)) {
+      tell("Keine Einträge für dieses Muster."_cp437);
+      continue;
+    }
+    int16_t count = 0;
+    toolkit::scanDirectory(pattern, 0x37, table, count);
+    put(6, 3,
+        padded(format(" %3d Einträge  Name         Größe         A  R  H  S"_cp437.c_str(), count),
+               76),
+        0, 7);
+    for (int r = 1; r <= count && r <= 17; ++r) {
+      put(6 + r, 3,
+          padded(format(" %3d  ", r) + padded(table.at(r, 1), 13) + padded(table.at(r, 2), 14) +
+                     table.at(r, 3) + " " + table.at(r, 4) + " " + table.at(r, 5) + " " +
+                     table.at(r, 6),
+                 76),
+          15, 0);
+    }
+  }
+}
+
+// ---- Number conversion ------------------------------------------------------------------
+
+void showNumberConversion() {
+  beginScreen("Number conversion: convertNumber of a typed value",
+              "Enter: convert   Esc: back");
+  std::string typed = "1193046";
+  while (ask(" Zahl: ", 12, "-0123456789", typed)) {
+    const long long v = std::strtoll(typed.c_str(), nullptr, 10);
+    std::string hex, oct, bin;
+    toolkit::convertNumber(static_cast<std::int32_t>(v), hex, oct, bin);
+    put(7, 3, padded(" hexadezimal: " + hex, 76), 15, 0);
+    put(8, 3, padded(" oktal:       " + oct, 76), 15, 0);
+    put(9, 3, padded(" binär:       \""_cp437 + bin + "\"", 76), 15, 0);
+    put(11, 3, padded(" (32 Bit; negative Werte im Zweierkomplement)", 76), 7, 0);
+  }
+}
+
+}  // namespace
+
+std::vector<GalleryScreen> fileScreens() {
+  return {
+      {"Directory tree", showDirectoryTree},
+      {"Pick a file", showPickFile},
+      {"Directory scan", showDirectoryScan},
+      {"Number conversion", showNumberConversion},
+  };
+}
+
+}  // namespace torvane::gallery
