@@ -1,0 +1,57 @@
+// Feeds arbitrary bytes to listDirectoryTree as a "liste.lst" found in the root of the
+// listed drive (a listing it reads instead of running the tree command), in both listing
+// forms. Checks: no crash, a count in range, and the screen and current directory as
+// before.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "torvane/console/files.hpp"
+#include "torvane/platform/dos/drives.hpp"
+#include "torvane/platform/headless/headless.hpp"
+#include "torvane/toolkit/files/directory_tree.hpp"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+const std::filesystem::path& driveRoot() {
+  static const std::filesystem::path root = [] {
+    char name[] = "/tmp/tvfuzzXXXXXX";
+    check(mkdtemp(name) != nullptr);
+    return std::filesystem::path(name);
+  }();
+  return root;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace torvane;
+  if (size == 0) return 0;
+  platform::HeadlessOptions options;
+  options.machine.dosMajor = (data[0] & 1) ? 6 : 3;
+  platform::Headless pc(options);
+  check(!platform::failed(platform::drives().mountHostFolder('D', driveRoot().string())));
+  {
+    std::ofstream listing(driveRoot() / "liste.lst", std::ios::binary | std::ios::trunc);
+    listing.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+  }
+  const std::string screen = pc.cells();
+  const std::string directory = console::currentDirectory();
+  toolkit::StringTable table;
+  std::int16_t count = -1;
+  toolkit::listDirectoryTree(table, "D", count);
+  check(count >= 0 && count <= toolkit::kTreeRows);
+  check(pc.cells() == screen);
+  check(console::currentDirectory() == directory);
+  check(!std::filesystem::exists(driveRoot() / "liste.lst"));
+  return 0;
+}
