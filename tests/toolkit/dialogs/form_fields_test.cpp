@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -289,6 +292,95 @@ TEST_F(Form, FieldTableHoldsPositionsAndColours) {
   write({field(5, 3, 6, "Name")});  // loading again re-creates the table
   loadFieldTable();
   EXPECT_EQ(fieldTable().lastRow(), 1);
+  expectFileClosed();
+}
+
+// Every drawing operation gives the pointer back when an error leaves it early.
+TEST_F(Form, LeavingAnOperationShowsThePointerAgain) {
+  struct Case {
+    const char* name;
+    std::function<void()> operation;
+  };
+  const Case kCases[] = {
+      {"showForm", [] { showForm(); }},
+      {"drawFormField", [] { drawFormField(1); }},
+      {"blankFormField", [] { blankFormField(1); }},
+      {"showFieldText", [] { showFieldText(1, "x"); }},
+  };
+  std::filesystem::create_directory(dir_.path() / "EINFELD.DAT");  // cannot be opened: 75
+  mouseShow();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(pc_.machine().mouse.visibility(), 0);
+    std::vector<int> seen;
+    console::ErrorScope scope([&] {
+      seen.push_back(console::errorNumber());
+      return console::Resolution::Leave;
+    });
+    EXPECT_TRUE(scope.run(c.operation));
+    EXPECT_EQ(seen, std::vector<int>{75});
+    EXPECT_EQ(pc_.machine().mouse.visibility(), 0);
+    expectFileClosed();
+  }
+}
+
+// A failed open that the handler lets pass stands for an empty file: no second error about
+// a number that is not open, and a file that holds the number already is left alone.
+TEST_F(Form, ResumedFailedOpenReadsNothingAndClosesNothing) {
+  write({field(5, 3, 6, "Name")});
+  std::vector<int> seen;
+  console::ErrorScope scope([&] {
+    seen.push_back(console::errorNumber());
+    return console::Resolution::ResumeNext;
+  });
+  console::openFile("mine.dat", console::FileMode::Random, kFieldFileNumber, 36);
+  console::putRecord(kFieldFileNumber, 1, encodeFieldRecord(field(9, 9, 9, "Mine")));
+  loadFieldTable();
+  EXPECT_EQ(seen, std::vector<int>{55});  // the number is in use
+  EXPECT_EQ(fieldTable().lastRow(), 0) << "nothing of the other file was read as fields";
+  seen.clear();
+  EXPECT_EQ(console::fileLength(kFieldFileNumber), 36) << "the other file is still open";
+  EXPECT_TRUE(seen.empty());
+  console::closeFile(kFieldFileNumber);
+
+  std::filesystem::remove(dir_.path() / "EINFELD.DAT");
+  std::filesystem::create_directory(dir_.path() / "EINFELD.DAT");
+  loadFieldTable();
+  EXPECT_EQ(seen, std::vector<int>{75});  // and no 52 for reading a number not open
+  EXPECT_EQ(fieldTable().lastRow(), 0);
+  expectFileClosed();
+}
+
+// Closes, behind the console's back, the host descriptor that has `path` open, so that
+// the console's own close of it fails.
+void closeHostDescriptorOf(const std::filesystem::path& path) {
+  const auto target = std::filesystem::canonical(path);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(entry.path(), ec) == target) {
+      ::close(std::stoi(entry.path().filename().string()));
+      return;
+    }
+  }
+  FAIL() << path << " is not open";
+}
+
+// The file is closed on the way out; a close that fails then is not raised again into the
+// handler whose Leave is under way, which could only end the program by a throw that
+// nobody may see.
+TEST_F(Form, LeavingClosesTheFileWithoutRaisingAgain) {
+  write({field(0, 3, 6, "Name")});  // row 0: writing the label raises 5 with the file open
+  std::vector<int> seen;
+  console::ErrorScope scope([&]() -> console::Resolution {
+    seen.push_back(console::errorNumber());
+    if (seen.size() > 1) console::endProgram(1, "a second error");
+    closeHostDescriptorOf(dir_.path() / "EINFELD.DAT");
+    return console::Resolution::Leave;
+  });
+  mouseShow();
+  EXPECT_TRUE(scope.run([] { drawFormField(1); }));
+  EXPECT_EQ(seen, std::vector<int>{5});
+  EXPECT_EQ(pc_.machine().mouse.visibility(), 0);
   expectFileClosed();
 }
 

@@ -6,6 +6,7 @@
 
 #include "torvane/console/console.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 #include "torvane/toolkit/screen/rectangles.hpp"
 
 namespace torvane::toolkit {
@@ -49,7 +50,7 @@ void showBox() {
 }  // namespace
 
 void runScreenSaver() {
-  mouseHide();
+  PointerHidden saving;  // back on show once the screen is restored
   std::string screen;
   saveRectangle(1, 1, 25, 80, screen);
   // Rows past 25 (a 43-line screen) are kept as well, so that every cell comes back.
@@ -76,7 +77,6 @@ void runScreenSaver() {
   console::clearScreen();
   restoreRectangle(1, 1, screen);
   if (!below.empty()) copyRectangleIn(26, 1, below);
-  mouseShow();
 }
 
 }  // namespace torvane::toolkit

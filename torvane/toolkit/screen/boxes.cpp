@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "torvane/platform/machine/machine.hpp"
-#include "torvane/toolkit/screen/pointer_hidden_internal.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 
 namespace torvane::toolkit {
 

@@ -1,7 +1,7 @@
 #include "torvane/toolkit/screen/frames.hpp"
 
 #include "torvane/console/console.hpp"
-#include "torvane/toolkit/screen/pointer_hidden_internal.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 
 namespace torvane::toolkit {
 
