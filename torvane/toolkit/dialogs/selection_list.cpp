@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "torvane/console/console.hpp"
+#include "torvane/platform/bios/video.hpp"
 #include "torvane/toolkit/dialogs/buttons.hpp"
 #include "torvane/toolkit/dialogs/dialog_text_internal.hpp"
 #include "torvane/toolkit/input/event_reader.hpp"
@@ -15,6 +16,7 @@ namespace torvane::toolkit {
 
 namespace {
 using namespace platform::literals;
+using platform::Video;
 using dialog_text::repeated;
 using dialog_text::writeLineAt;
 
@@ -40,7 +42,7 @@ class ListDialog {
   std::int16_t run() {
     PointerHidden hidden;  // on show again once the screen is restored
     std::string screen;
-    saveRectangle(1, 1, 25, 80, screen);
+    saveRectangle(1, 1, Video::kRows, Video::kColumns, screen);
     drawDialog();
     drawEntries();
 
