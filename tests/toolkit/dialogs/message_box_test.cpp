@@ -45,32 +45,19 @@ TEST(MessageBox, GeometryFollowsTextAndLabels) {
       {"right border stops at 77",  5, 60, "x",       "OK", "",     "",        5, 60, 9, 77, {{62, "< OK >"}}},
   };
   // clang-format on
-  const std::string frame = "┌┐└┘├"_cp437;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     Headless pc;
-    std::string seen;
-    std::vector<std::string> rows;
     pc.run([&](Headless& h) {
-        for (int r = 1; r <= 25; ++r) rows.push_back(charsAt(h, r, 1, 80));
+        expectTextAt(h, c.top, c.left, "┌");
+        expectTextAt(h, c.top, c.right, "┐");
+        expectTextAt(h, c.bottom, c.left, "└");
+        expectTextAt(h, c.bottom, c.right, "┘");
+        expectTextAt(h, c.bottom - 2, c.left, "├");  // the separator above the buttons
+        for (const auto& b : c.buttons) expectTextAt(h, c.bottom - 1, b.column, b.face);
       }).key(keys::kEnter);
     std::int16_t choice = 0;
     messageBox(c.row, c.col, c.text, c.label1, c.label2, c.label3, choice);
-    ASSERT_EQ(rows.size(), 25u);
-    auto at = [&](int r, int col) {
-      return rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(col - 1)];
-    };
-    EXPECT_EQ(at(c.top, c.left), frame[0]);
-    EXPECT_EQ(at(c.top, c.right), frame[1]);
-    EXPECT_EQ(at(c.bottom, c.left), frame[2]);
-    EXPECT_EQ(at(c.bottom, c.right), frame[3]);
-    EXPECT_EQ(at(c.bottom - 2, c.left), frame[4]);  // the separator above the buttons
-    for (const auto& b : c.buttons) {
-      EXPECT_EQ(rows[static_cast<std::size_t>(c.bottom - 2)].substr(
-                    static_cast<std::size_t>(b.column - 1), b.face.size()),
-                b.face)
-          << "button at column " << b.column;
-    }
     EXPECT_EQ(choice, 1);
   }
 }
