@@ -15,7 +15,7 @@ using test_support::expectScreenMatchesGolden;
 namespace keys = platform::keys;
 
 // Each screen as the user sees it while the program waits for the next key.
-TEST(Screens, MainMenuAndDescription) {
+TEST(GoldenScreen, MainMenuAndDescription) {
   Headless pc;
   pc.run([](Headless& h) { expectScreenMatchesGolden(h, "main_menu"); });
   pc.type("1").key(keys::kEnter);
@@ -25,7 +25,7 @@ TEST(Screens, MainMenuAndDescription) {
   EXPECT_TRUE(pc.scriptDone());
 }
 
-TEST(Screens, PatchPathEntryConfirmationAndErrorLine) {
+TEST(GoldenScreen, PatchPathEntryConfirmationAndErrorLine) {
   test_support::TempWorkDir dir;  // a relative path, so that the screens do not vary
   test_support::writeAll(dir.path() / "quebec-1.sav", std::string(400, '\0'));
   Headless pc;

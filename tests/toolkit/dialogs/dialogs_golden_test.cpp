@@ -18,7 +18,7 @@ namespace {
 
 using test_support::expectScreenMatchesGolden;
 
-TEST(DialogScreens, MessageBoxWithThreeButtonsOverAPattern) {
+TEST(GoldenDialog, MessageBoxWithThreeButtonsOverAPattern) {
   Headless pc;
   paintPattern(pc.machine());
   pc.key(keys::kTab)  // the focus on button 2
@@ -30,7 +30,7 @@ TEST(DialogScreens, MessageBoxWithThreeButtonsOverAPattern) {
   EXPECT_EQ(choice, 2);
 }
 
-TEST(DialogScreens, SelectionListWithAnEntrySelected) {
+TEST(GoldenDialog, SelectionListWithAnEntrySelected) {
   Headless pc;
   paintPattern(pc.machine());
   std::vector<std::string> items = {"", "AUTOEXEC.BAT", "CONFIG.SYS", "SPIEL.EXE", "README.TXT"};
@@ -56,7 +56,7 @@ FieldRecord field(std::int16_t row, std::int16_t column, std::int16_t length, st
   return f;
 }
 
-TEST(DialogScreens, FormWithButtons) {
+TEST(GoldenDialog, FormWithButtons) {
   TempWorkDir dir;
   test_support::writeAll(dir.path() / "EINFELD.DAT",
            encodeFieldRecord(field(4, 5, 30, "Name", 'l')) +
