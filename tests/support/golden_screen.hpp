@@ -78,8 +78,8 @@ inline std::string describeDifferences(const std::string& golden, const std::str
     ++differing;
     if (++shown > 12) continue;
     const int column = firstDifference(w, g);
-    out << (inAttributes ? "attributes" : "text") << " of row " << row << " (file line "
-        << i + 1 << "):\n  golden: " << w << "\n  screen: " << g << "\n          "
+    out << (inAttributes ? "attributes" : "text") << " of row " << row << " (file line " << i + 1
+        << "):\n  golden: " << w << "\n  screen: " << g << "\n          "
         << std::string(static_cast<std::size_t>(column), ' ') << "^\n";
   }
   if (shown > 12) out << "... and " << differing - 12 << " more differing lines\n";
@@ -108,8 +108,7 @@ inline void expectScreenMatchesGolden(
   const std::string golden{std::istreambuf_iterator<char>(in), {}};
   if (golden == seen) return;
   ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-      << "the screen differs from " << path
-      << " (TORVANE_UPDATE_GOLDEN=1 rewrites it)\n"
+      << "the screen differs from " << path << " (TORVANE_UPDATE_GOLDEN=1 rewrites it)\n"
       << golden_detail::describeDifferences(golden, seen);
 }
 

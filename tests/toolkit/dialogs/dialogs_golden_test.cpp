@@ -59,9 +59,9 @@ FieldRecord field(std::int16_t row, std::int16_t column, std::int16_t length, st
 TEST(GoldenDialog, FormWithButtons) {
   TempWorkDir dir;
   test_support::writeAll(dir.path() / "EINFELD.DAT",
-           encodeFieldRecord(field(4, 5, 30, "Name", 'l')) +
-               encodeFieldRecord(field(6, 5, 20, "Straße"_cp437, 'l')) +
-               encodeFieldRecord(field(8, 5, 40, "Bemerkung", 'o')));
+                         encodeFieldRecord(field(4, 5, 30, "Name", 'l')) +
+                             encodeFieldRecord(field(6, 5, 20, "Straße"_cp437, 'l')) +
+                             encodeFieldRecord(field(8, 5, 40, "Bemerkung", 'o')));
   Headless pc;
   paintPattern(pc.machine());
   showForm();

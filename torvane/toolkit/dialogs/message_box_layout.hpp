@@ -42,8 +42,7 @@ using MessageButtons = std::array<MessageButton, 3>;
 // at col + (W - len2) / 2 and button 3 ends two columns left of the right border, their
 // areas one column short of the ">". Button 1 is always shown; an empty label1 shows "OK"
 // and has no hot letter.
-MessageButtons layoutMessageButtons(int col, int textWidth, int right,
-                                    const MessageLabels& labels);
+MessageButtons layoutMessageButtons(int col, int textWidth, int right, const MessageLabels& labels);
 
 // The shown button (1..3) whose click area holds `column` on the button row, the lower
 // number first; 0 for none.

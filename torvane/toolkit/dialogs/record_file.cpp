@@ -24,8 +24,8 @@ bool carriedOut(Step&& step) {
 
 RecordFile::RecordFile(const std::string& name, int number, int recordBytes)
     : number_(number), recordBytes_(recordBytes) {
-  open_ = carriedOut(
-      [&] { console::openFile(name, console::FileMode::Random, number, recordBytes); });
+  open_ =
+      carriedOut([&] { console::openFile(name, console::FileMode::Random, number, recordBytes); });
 }
 
 RecordFile::~RecordFile() {

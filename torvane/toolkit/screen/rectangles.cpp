@@ -94,8 +94,8 @@ void copyRectangleIn(std::int16_t row, std::int16_t col, const std::string& buff
 
 void saveRectangle(std::int16_t row1, std::int16_t col1, std::int16_t row2, std::int16_t col2,
                    std::string& buffer) {
-  if (!(row1 >= 1 && row2 <= Video::kRows && col1 >= 1 && col2 <= Video::kColumns &&
-        row1 <= row2 && col1 <= col2)) {
+  if (!(row1 >= 1 && row2 <= Video::kRows && col1 >= 1 && col2 <= Video::kColumns && row1 <= row2 &&
+        col1 <= col2)) {
     return;
   }
   const int w = col2 - col1 + 1, h = row2 - row1 + 1;
