@@ -30,6 +30,7 @@ RecordFile::RecordFile(const std::string& name, int number, int recordBytes)
 
 RecordFile::~RecordFile() {
   if (!open_) return;
+  // Something left the operation before close(); nothing may be thrown from here.
   console::ErrorScope letPass([] { return console::Resolution::ResumeNext; });
   console::closeFile(number_);
 }
