@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "torvane/console/console.hpp"
+#include "torvane/platform/bios/video.hpp"
 #include "torvane/toolkit/input/event_reader.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/screen/frames.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 #include "torvane/toolkit/screen/rectangles.hpp"
 #include "torvane/toolkit/screen/screen_utilities.hpp"
 
@@ -15,6 +17,7 @@ namespace torvane::gallery {
 namespace {
 using namespace platform::literals;
 namespace key = toolkit::key;
+using platform::Video;
 
 constexpr std::int16_t kClickDelay_cs = 5;
 constexpr int kEntryWidth = 36;  // one menu column: hot key, two blanks, title
@@ -35,8 +38,8 @@ struct MenuLayout {
     perColumn = static_cast<int>((entries + columns - 1) / columns);
     width = static_cast<std::int16_t>(columns * kEntryWidth + 4);
     height = static_cast<std::int16_t>(perColumn + 5);  // frame rows: height - 1
-    top = static_cast<std::int16_t>(std::max(3, (25 - height) / 2 + 1));
-    left = static_cast<std::int16_t>((80 - width) / 2);
+    top = static_cast<std::int16_t>(std::max(3, (Video::kRows - height) / 2 + 1));
+    left = static_cast<std::int16_t>((Video::kColumns - width) / 2);
   }
   int rowOf(std::size_t i) const { return top + 2 + static_cast<int>(i) % perColumn; }
   int columnOf(std::size_t i) const {
@@ -55,18 +58,19 @@ struct MenuLayout {
 
 void drawMenu(const std::vector<GalleryScreen>& screens, const MenuLayout& layout) {
   toolkit::paintDesktop(1);
-  toolkit::mouseHide();
-  console::setColor(0, 7);
-  console::locate(1, 1);
-  console::printText(padded(" Torvane toolkit gallery", 80));
-  console::locate(25, 1);
-  console::printText(
-      padded(" ↑↓ choose   Enter show   1-9 A-Z or click: show at once   Esc quit"_cp437, 80));
-  toolkit::mouseShow();
-
+  {
+    toolkit::PointerHidden drawing;
+    console::setColor(0, 7);
+    console::locate(1, 1);
+    console::printText(padded(" Torvane toolkit gallery", Video::kColumns));
+    console::locate(Video::kRows, 1);
+    console::printText(
+        padded(" ↑↓ choose   Enter show   1-9 A-Z or click: show at once   Esc quit"_cp437,
+               Video::kColumns));
+  }
   std::int16_t width = layout.width, height = layout.height, style = 2;
   toolkit::drawWindowFrame(15, 1, layout.top, layout.left, width, height, style);
-  toolkit::mouseHide();
+  toolkit::PointerHidden drawing(/*hideCursor=*/true);
   for (std::size_t i = 0; i < layout.entries; ++i) {
     console::locate(layout.rowOf(i), layout.columnOf(i));
     const bool quit = i + 1 == layout.entries;
@@ -74,17 +78,14 @@ void drawMenu(const std::vector<GalleryScreen>& screens, const MenuLayout& layou
     const std::string title = quit ? "Quit" : screens[i].title;
     console::printText(" " + hot + " " + padded(title, kEntryWidth - 6));
   }
-  toolkit::mouseShow();
-  console::setCursorVisible(false);
 }
 
 void highlight(const MenuLayout& layout, std::size_t i, bool on) {
   const auto row = static_cast<std::int16_t>(layout.rowOf(i));
   const auto col = static_cast<std::int16_t>(layout.columnOf(i));
-  toolkit::mouseHide();
+  toolkit::PointerHidden drawing;
   toolkit::paintAttributes(row, col, row, static_cast<std::int16_t>(col + kEntryWidth - 2),
                            on ? 0x30 : 0x1F);
-  toolkit::mouseShow();
 }
 
 // The entry a key picks, or `entries` for none.
@@ -116,18 +117,16 @@ std::vector<GalleryScreen> allScreens() {
 }
 
 void beginScreen(const std::string& title, const std::string& help) {
-  console::setScreenSize(80, 25);
-  toolkit::mouseHide();
+  console::setScreenSize(Video::kColumns, Video::kRows);
+  toolkit::PointerHidden drawing(/*hideCursor=*/true);
   console::setColor(7, 0);
   console::clearScreen();
   console::setColor(0, 7);
   console::locate(1, 1);
-  console::printText(padded(" " + title, 80));
-  console::locate(25, 1);
-  console::printText(padded(" " + help, 80));  // the last cell: no scrolling
+  console::printText(padded(" " + title, Video::kColumns));
+  console::locate(Video::kRows, 1);
+  console::printText(padded(" " + help, Video::kColumns));  // the last cell: no scrolling
   console::setColor(7, 0);
-  console::setCursorVisible(false);
-  toolkit::mouseShow();
 }
 
 std::int16_t waitEvent(std::int16_t& column, std::int16_t& row) {
@@ -178,23 +177,22 @@ void runGallery(const std::vector<GalleryScreen>& screens) {
     }
     if (chosen + 1 == layout.entries) return;  // "Quit"
     screens[chosen].show();
-    console::setScreenSize(80, 25);
+    console::setScreenSize(Video::kColumns, Video::kRows);
     console::setColor(7, 0);
   }
 }
 
 void put(int row, int column, const std::string& text, int foreground, int background) {
-  toolkit::mouseHide();
+  toolkit::PointerHidden drawing;
   console::setColor(foreground, background);
   console::locate(row, column);
   console::printText(text);
-  toolkit::mouseShow();
 }
 
 void paintPattern(int row1, int row2, const std::string& word, int foreground, int background) {
   std::string line;
-  while (line.size() < 80) line += word;
-  line.resize(80);
+  while (line.size() < Video::kColumns) line += word;
+  line.resize(Video::kColumns);
   for (int r = row1; r <= row2; ++r) put(r, 1, line, foreground, background);
 }
 

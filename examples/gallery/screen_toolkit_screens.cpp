@@ -7,6 +7,7 @@
 
 #include "gallery.hpp"
 #include "torvane/console/console.hpp"
+#include "torvane/platform/bios/video.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
@@ -22,6 +23,7 @@ namespace torvane::gallery {
 namespace {
 using namespace platform::literals;
 namespace key = toolkit::key;
+using platform::Video;
 using std::int16_t;
 
 // Rows row1..row2 patterned, so that what a routine leaves alone (an unfilled box, a
@@ -59,7 +61,7 @@ void showBoxes() {
       0);
   put(23, 2, padded(" A box may end in row 25, column 80 without scrolling the screen:", 78), 15,
       0);
-  toolkit::drawBox(23, 70, 25, 80, 0, 3, "", -1);
+  toolkit::drawBox(23, 70, Video::kRows, Video::kColumns, 0, 3, "", -1);
   console::setCursorVisible(false);
   waitToLeave();
 }
@@ -206,7 +208,7 @@ void showDesktops() {
     if (code == key::kEscape) break;
     if (code == ' ' || code == key::kEnter || code == 0) ++mode;
   }
-  console::setScreenSize(80, 25);
+  console::setScreenSize(Video::kColumns, Video::kRows);
 }
 
 // ---- Mouse ------------------------------------------------------------------------------
@@ -286,8 +288,10 @@ void showMouse() {
       limited = true;
       note = "the pointer stays inside the frame now";
     } else if (c == 'u') {
-      toolkit::mouseSetLimits(1, 80, 1, 25);
-      for (int r = limitTop - 1; r <= limitBottom + 1; ++r) put(r, 1, std::string(80, ' '));
+      toolkit::mouseSetLimits(1, Video::kColumns, 1, Video::kRows);
+      for (int r = limitTop - 1; r <= limitBottom + 1; ++r) {
+        put(r, 1, std::string(Video::kColumns, ' '));
+      }
       limited = false;
       note = "limits: the whole screen again";
     } else if (c == 'm') {
@@ -308,7 +312,7 @@ void showMouse() {
       note = "mouseSetTextCursor(6, 7): the hardware cursor, scan lines 6..7";
     }
   }
-  toolkit::mouseSetLimits(1, 80, 1, 25);
+  toolkit::mouseSetLimits(1, Video::kColumns, 1, Video::kRows);
 }
 
 // ---- Keyboard routines ------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/screen_text.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
@@ -19,6 +20,7 @@
 namespace torvane::console {
 namespace {
 
+using test_support::expectTextAt;
 using test_support::readAll;
 using test_support::TempDir;
 
@@ -90,7 +92,7 @@ TEST_F(Shell, CdPrintsAndChangesTheDirectoryAndTheChangeStays) {
   fs::create_directories(dir.path() / "Games" / "TQ");
   changeDirectory(dir.path().string());
   runShell("cd");
-  EXPECT_EQ(pc.row(1).substr(0, dosForm(dir.path()).size()), dosForm(dir.path()));
+  expectTextAt(pc, 1, 1, dosForm(dir.path()));
   EXPECT_EQ(cursorRow(), 2);
 
   runShell("cd games\\tq");  // case fallback, relative
@@ -98,22 +100,21 @@ TEST_F(Shell, CdPrintsAndChangesTheDirectoryAndTheChangeStays) {
   runShell("chdir..");
   EXPECT_EQ(currentDirectory(), dosForm(dir.path() / "Games"));
   runShell("cd c:");
-  EXPECT_EQ(pc.row(2).substr(0, dosForm(dir.path() / "Games").size()),
-            dosForm(dir.path() / "Games"));
+  expectTextAt(pc, 2, 1, dosForm(dir.path() / "Games"));
   runShell("cd\\");
   EXPECT_EQ(currentDirectory(), "C:\\");
   runShell("CD " + dir.path().string() + "/nope");
   EXPECT_EQ(currentDirectory(), "C:\\");
-  EXPECT_EQ(pc.row(3).substr(0, 20), "Pfad nicht gefunden!");
+  expectTextAt(pc, 3, 1, "Pfad nicht gefunden!");
 }
 
 TEST_F(Shell, DriveChangeNeedsAReadyDrive) {
   runShell("A:");
   EXPECT_EQ(currentDirectory().substr(0, 2), "C:");
-  EXPECT_EQ(pc.row(1).substr(0, 18), "Diskette / Platte ");
+  expectTextAt(pc, 1, 1, "Diskette / Platte ");
   runShell("q:");
   EXPECT_EQ(currentDirectory().substr(0, 2), "C:");
-  EXPECT_EQ(pc.row(2).rfind("Gerät nicht verfügbar.", 0), 0u) << pc.row(2);
+  expectTextAt(pc, 2, 1, "Gerät nicht verfügbar.");
   changeDrive("A");  // selecting an empty drive works; the shell brings C: back
   runShell("c:");
   EXPECT_EQ(currentDirectory().substr(0, 2), "C:");
@@ -127,8 +128,8 @@ TEST_F(Shell, PipesAndRedirectionsCarryTheText) {
   runShell("say noch eine >> " + out);
   EXPECT_EQ(readAll(out), "HALLO WELT\r\nnoch eine\r\n");
   runShell("upper < " + out + " | upper");
-  EXPECT_EQ(pc.row(1).substr(0, 10), "HALLO WELT");
-  EXPECT_EQ(pc.row(2).substr(0, 9), "NOCH EINE");
+  expectTextAt(pc, 1, 1, "HALLO WELT");
+  expectTextAt(pc, 2, 1, "NOCH EINE");
   runShell("say weg > nul");
   runShell("say > " + out + " | upper");  // the file took the text: nothing reaches upper
   EXPECT_EQ(readAll(out), "\r\n");
@@ -139,11 +140,11 @@ TEST_F(Shell, PipesAndRedirectionsCarryTheText) {
 TEST_F(Shell, UnknownCommandsSaySoAndChangeNothing) {
   const std::string before = currentDirectory();
   runShell("format a: /s");
-  EXPECT_EQ(pc.row(1).substr(0, 27), "Unbekannter Befehl: format ");
+  expectTextAt(pc, 1, 1, "Unbekannter Befehl: format ");
   runShell("xyz > " + (dir / "x.txt"));
   EXPECT_EQ(readAll(dir / "x.txt"), "Unbekannter Befehl: xyz\r\n");
   runShell("dir >");
-  EXPECT_EQ(pc.row(2).substr(0, 13), "Syntaxfehler ");
+  expectTextAt(pc, 2, 1, "Syntaxfehler ");
   EXPECT_EQ(currentDirectory(), before);
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/screen_text.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
@@ -19,6 +20,7 @@
 namespace torvane::maximizer {
 namespace {
 
+using test_support::expectTextAt;
 using test_support::FileSizeLimit;
 using test_support::readAll;
 using test_support::TempDir;
@@ -45,15 +47,15 @@ void runToQuit(Headless& pc) {
 TEST(MainMenu, DrawsTheMainScreenWithItsColours) {
   Headless pc;
   pc.run([](Headless& h) {
-    EXPECT_EQ(h.row(1).substr(24, 7), "Torvane");
+    expectTextAt(h, 1, 25, "Torvane");
     EXPECT_EQ(h.attrAt(1, 1), 0x5E);     // yellow on magenta
     EXPECT_EQ(h.attrAt(25, 80), 0x5E);
     EXPECT_EQ(h.attrAt(25, 13), 0x5F);   // the credit line, bright white on magenta
-    EXPECT_EQ(h.row(8).substr(29, 15), "1 - Description");
-    EXPECT_EQ(h.row(9).substr(29, 18), "2 - Maximize Money");
-    EXPECT_EQ(h.row(10).substr(29, 27), "3 - Maximize Missiles/Bombs");
-    EXPECT_EQ(h.row(12).substr(29, 8), "9 - Quit");
-    EXPECT_EQ(h.row(15).substr(29, 8), "Select: ");
+    expectTextAt(h, 8, 30, "1 - Description");
+    expectTextAt(h, 9, 30, "2 - Maximize Money");
+    expectTextAt(h, 10, 30, "3 - Maximize Missiles/Bombs");
+    expectTextAt(h, 12, 30, "9 - Quit");
+    expectTextAt(h, 15, 30, "Select: ");
     EXPECT_EQ(h.attrAt(15, 38), 0x4E);   // the choice field, yellow on red
     EXPECT_EQ(h.attrAt(8, 30), 0x07);
     EXPECT_EQ(h.cursorRow(), 15);
@@ -76,7 +78,8 @@ TEST(MainMenu, ChoicesThatMeanNothingAskAgainWithoutRedrawing) {
   pc.run([&](Headless& h) {
     // Only the choice cell may differ (it shows the last accepted character or a blank).
     std::string now = h.cells();
-    now[(15 - 1) * 160 + (38 - 1) * 2] = before[(15 - 1) * 160 + (38 - 1) * 2];
+    const std::size_t choiceCell = (15 - 1) * platform::Video::kRowBytes + (38 - 1) * 2;
+    now[choiceCell] = before[choiceCell];
     EXPECT_EQ(now, before);
   });
   runToQuit(pc);
@@ -86,17 +89,16 @@ TEST(MainMenu, DescriptionWaitsForAKeyThenTheMenuReturns) {
   Headless pc;
   pc.type("1").key(keys::kEnter);
   pc.run([](Headless& h) {
-    EXPECT_EQ(h.row(1).substr(0, 66),
-              "This little program sets the values of missiles, bombs & money to:");
-    EXPECT_EQ(h.row(2).substr(0, 15), "- Missiles: 255");
-    EXPECT_EQ(h.row(3).substr(0, 15), "- Bombs   : 255");
-    EXPECT_EQ(h.row(4).substr(0, 22), "- Money   : 65.535.000");
-    EXPECT_EQ(h.row(20).substr(0, 34), "And now press any key to continue.");
+    expectTextAt(h, 1, 1, "This little program sets the values of missiles, bombs & money to:");
+    expectTextAt(h, 2, 1, "- Missiles: 255");
+    expectTextAt(h, 3, 1, "- Bombs   : 255");
+    expectTextAt(h, 4, 1, "- Money   : 65.535.000");
+    expectTextAt(h, 20, 1, "And now press any key to continue.");
     for (int r : {5, 10, 16, 19, 21}) EXPECT_EQ(h.row(r), std::string(80, ' ')) << r;
   });
   pc.click(3, 3);   // clicks do not end the description
   pc.type("q");
-  pc.run([](Headless& h) { EXPECT_EQ(h.row(12).substr(29, 8), "9 - Quit"); });
+  pc.run([](Headless& h) { expectTextAt(h, 12, 30, "9 - Quit"); });
   runToQuit(pc);
 }
 
@@ -137,9 +139,9 @@ TEST(PatchSavedGame, ChangesExactlyTheListedBytes) {
     pc.type(c.choice).key(platform::keys::kEnter);
     pc.type("  " + file.string() + "   ").key(keys::kEnter);
     pc.run([](Headless& h) {
-      EXPECT_EQ(h.row(10).substr(0, 44), "Order will be delivered before next mission.");
+      expectTextAt(h, 10, 1, "Order will be delivered before next mission.");
       EXPECT_EQ(h.row(11), std::string(80, ' '));
-      EXPECT_EQ(h.row(12).substr(0, 24), "Press space to continue.");
+      expectTextAt(h, 12, 1, "Press space to continue.");
       EXPECT_EQ(h.attrAt(10, 1), 0x4E);  // the colours the path field left: yellow on red
     });
     pc.type("x");
@@ -176,12 +178,12 @@ TEST(PatchSavedGame, BadPathsShowTheErrorLineAndWriteNothing) {
     Headless pc;
     pc.type("3").key(keys::kEnter).type(path).key(keys::kEnter);
     pc.run([](Headless& h) {
-      EXPECT_EQ(h.row(10).substr(9, 36), "Error in path / file. Please verify.");
+      expectTextAt(h, 10, 10, "Error in path / file. Please verify.");
       EXPECT_EQ(h.attrAt(10, 10), 0x07);
     });
     pc.wait(2.5).run([](Headless& h) {
       EXPECT_EQ(h.text().find("Error in path"), std::string::npos) << "the line is gone";
-      EXPECT_EQ(h.row(12).substr(29, 8), "9 - Quit") << "back at the menu";
+      expectTextAt(h, 12, 30, "9 - Quit");  // back at the menu
     });
     runToQuit(pc);
     EXPECT_FALSE(fs::exists(dir.path() / "missing.sav"));
@@ -206,13 +208,13 @@ TEST(PatchSavedGame, FailedWriteShowsTheErrorOnceAndNoConfirmation) {
   Headless pc;
   pc.type("3").key(keys::kEnter).type(file.string()).key(keys::kEnter);
   pc.run([](Headless& h) {
-    EXPECT_EQ(h.row(10).substr(9, 36), "Error in path / file. Please verify.");
+    expectTextAt(h, 10, 10, "Error in path / file. Please verify.");
   });
   // After the one error line (two seconds) the menu is back: no second error, no
   // confirmation waiting for a key.
   pc.wait(2.5).run([](Headless& h) {
     EXPECT_EQ(h.text().find("Order will be delivered"), std::string::npos);
-    EXPECT_EQ(h.row(12).substr(29, 8), "9 - Quit");
+    expectTextAt(h, 12, 30, "9 - Quit");
   });
   {
     FileSizeLimit limit(300);
@@ -231,8 +233,8 @@ TEST(PatchSavedGame, EscapeOffersThePathFieldAgainEmpty) {
   Headless pc;
   pc.type("2").key(keys::kEnter).type("abc").key(keys::kEscape);
   pc.run([](Headless& h) {
-    EXPECT_EQ(h.row(5).substr(1, 51), "Enter full path & name of saved game with extension");
-    EXPECT_EQ(h.row(7).substr(1, 70), std::string(70, ' '));
+    expectTextAt(h, 5, 2, "Enter full path & name of saved game with extension");
+    expectTextAt(h, 7, 2, std::string(70, ' '));
     EXPECT_EQ(h.attrAt(7, 2), 0x4E);
   });
   pc.type(file.string()).key(keys::kEnter).type(" ");

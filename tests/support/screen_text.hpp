@@ -25,6 +25,13 @@ inline std::string textAt(const platform::Headless& pc, int row1, int col1, int 
   return row.substr(from, at - from);
 }
 
+// `count` copies of `s` (a UTF-8 glyph or any text), for expected rows: repeated("─", 78).
+inline std::string repeated(std::string_view s, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += s;
+  return out;
+}
+
 inline int glyphCount(std::string_view utf8) {
   int n = 0;
   for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;

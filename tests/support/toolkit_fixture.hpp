@@ -1,10 +1,12 @@
 #pragma once
 // The set-up that toolkit tests share: the names they use from the platform, screen
-// patterns and cell readers, mouse taps, and a working directory of their own.
+// patterns, the screen-text check and an attribute reader, mouse taps, and a working
+// directory of their own.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/screen_text.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/platform/bios/bios_keys.hpp"
 #include "torvane/platform/headless/headless.hpp"
@@ -15,8 +17,8 @@ namespace torvane::toolkit::testing {
 
 // Every cell a different character and attribute, so that a lost or moved cell shows.
 inline void paintDistinctCells(platform::Machine& m) {
-  auto* cells = m.videoCells();
-  for (int i = 0; i < m.video.rows * 80; ++i) {
+  const auto cells = m.visibleCells();
+  for (std::size_t i = 0; i < cells.size() / 2; ++i) {
     cells[2 * i] = static_cast<std::uint8_t>('!' + i % 90);
     cells[2 * i + 1] = static_cast<std::uint8_t>(i * 7 % 256);
   }
@@ -25,20 +27,12 @@ inline void paintDistinctCells(platform::Machine& m) {
 // Every cell a letter (a..z by column) in yellow on blue, so that what a dialog leaves
 // alone, and what a shadow keeps, can be seen.
 inline void paintPattern(platform::Machine& m) {
-  auto* cells = m.videoCells();
-  for (int r = 0; r < m.video.rows; ++r) {
-    for (int c = 0; c < 80; ++c) {
-      cells[r * 160 + c * 2] = static_cast<std::uint8_t>('a' + c % 26);
-      cells[r * 160 + c * 2 + 1] = 0x1E;
-    }
+  const auto cells = m.visibleCells();
+  for (std::size_t at = 0; at < cells.size(); at += 2) {
+    const std::size_t column0 = at % platform::Video::kRowBytes / 2;
+    cells[at] = static_cast<std::uint8_t>('a' + column0 % 26);
+    cells[at + 1] = 0x1E;
   }
-}
-
-// The characters of row1, columns col1..col2, as code page 437 bytes.
-inline std::string charsAt(const platform::Headless& pc, int row1, int col1, int col2) {
-  std::string out;
-  for (int c = col1; c <= col2; ++c) out += static_cast<char>(pc.charAt(row1, c));
-  return out;
 }
 
 // The attribute bytes of row1, columns col1..col2.
@@ -71,8 +65,10 @@ using platform::Registers;
 using platform::VectorGuard;
 using namespace platform::literals;
 namespace keys = platform::keys;
+using test_support::expectTextAt;
+using test_support::repeated;
+using test_support::textAt;
 using testing::attrsAt;
-using testing::charsAt;
 using testing::paintDistinctCells;
 using testing::paintPattern;
 using testing::tap;

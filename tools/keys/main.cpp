@@ -15,6 +15,7 @@
 #include "torvane/toolkit/input/event_reader.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 
 namespace {
 
@@ -305,7 +306,7 @@ class Viewer {
   }
 
   void drawFrame() {
-    toolkit::mouseHide();
+    toolkit::PointerHidden drawing;
     console::setColor(7, 0);
     console::clearScreen();
     console::locate(1, 1, 0);
@@ -321,13 +322,11 @@ class Viewer {
     std::int16_t ax = 0, bx = 0, cx = 0, dx = 0;
     const bool mouse = toolkit::mouseCall(ax, bx, cx, dx) && ax != 0;
     status(mouse ? "" : "No mouse driver: clicks are not reported.");
-    toolkit::mouseShow();
   }
 
   void status(const std::string& text) {
-    toolkit::mouseHide();
+    toolkit::PointerHidden drawing;
     line(25, " " + text, 0, 7);
-    toolkit::mouseShow();
   }
 
   // Newest at the top; the same line again only counts up.
@@ -338,7 +337,7 @@ class Viewer {
       log_.push_front({text, 1});
       if (log_.size() > kLastLogRow - kFirstLogRow + 1) log_.pop_back();
     }
-    toolkit::mouseHide();
+    toolkit::PointerHidden drawing;
     int row = kFirstLogRow;
     for (const auto& entry : log_) {
       std::string shown = entry.text;
@@ -346,7 +345,6 @@ class Viewer {
       line(row, " " + shown, row == kFirstLogRow ? 15 : 7, 0);
       ++row;
     }
-    toolkit::mouseShow();
   }
 
   struct Entry {

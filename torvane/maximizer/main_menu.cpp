@@ -6,6 +6,7 @@
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
 #include "torvane/maximizer/saved_game_patch.hpp"
+#include "torvane/platform/bios/video.hpp"
 #include "torvane/toolkit/input/field_editor.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 
@@ -13,6 +14,7 @@ namespace torvane::maximizer {
 
 namespace {
 using namespace console;
+using platform::Video;
 
 constexpr const char* kCredit = "Free to pass on, with no guarantee. Contact: see the README.";
 
@@ -53,13 +55,13 @@ void drawMainScreen() {
   clearScreen();
   setColor(14, 5);
   locate(1, 1);
-  printText(std::string(80, ' '), true);
-  locate(25, 1);
-  printText(std::string(80, ' '));  // no line end: the last row must not scroll
+  printText(std::string(Video::kColumns, ' '), true);
+  locate(Video::kRows, 1);
+  printText(std::string(Video::kColumns, ' '));  // no line end: the last row must not scroll
   locate(1, 25);
   printText("Torvane", true);
   setColor(15, 5);
-  locate(25, 13);
+  locate(Video::kRows, 13);
   printText(kCredit);
   setColor(7, 0);
   locate(8, 30);

@@ -4,6 +4,7 @@
 
 #include "torvane/console/console.hpp"
 #include "torvane/console/files.hpp"
+#include "torvane/platform/bios/video.hpp"
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/toolkit/input/field_editor.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
@@ -12,6 +13,7 @@ namespace torvane::maximizer {
 
 namespace {
 using namespace console;
+using platform::Video;
 
 constexpr int kSavedGameFile = 1;
 
@@ -20,7 +22,7 @@ void drawPatchScreen() {
   clearScreen();
   setColor(14, 5);
   locate(1, 1);
-  printText(std::string(80, ' '), true);
+  printText(std::string(Video::kColumns, ' '), true);
   locate(1, 25);
   printText("Maximize Missiles, Bombs & Money", true);
   setColor(7, 0);

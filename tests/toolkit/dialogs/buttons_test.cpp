@@ -20,7 +20,7 @@ constexpr char kGrey = '\x70', kBright = '\x7F', kPattern = '\x1E';
 
 struct LookCase {
   std::int16_t kind, state;
-  std::string chars;  // from column 10 on, code page 437; empty: nothing drawn
+  std::string text;   // from column 10 on; empty: nothing drawn
   std::string attrs;
 };
 
@@ -34,7 +34,7 @@ TEST(Buttons, LookFollowsKindAndState) {
       {2, 1, "[X] Go", plainPush},
       {2, -1, "[ ] Go", plainPush},
       {3, 0, "( ) Go", plainPush},
-      {3, 1, "(\x04) Go", plainPush},
+      {3, 1, "(♦) Go", plainPush},
       {0, 1, "", ""},
       {4, 0, "", ""},
   };
@@ -42,14 +42,14 @@ TEST(Buttons, LookFollowsKindAndState) {
     SCOPED_TRACE("kind " + std::to_string(c.kind) + " state " + std::to_string(c.state));
     Headless pc;
     paintPattern(pc.machine());
-    const std::string untouched = charsAt(pc, 5, 10, 15);
+    const std::string untouched = textAt(pc, 5, 10, 6);
     drawButtonState("Go", 5, 10, c.kind, c.state);
-    if (c.chars.empty()) {
-      EXPECT_EQ(charsAt(pc, 5, 10, 15), untouched);
+    if (c.text.empty()) {
+      expectTextAt(pc, 5, 10, untouched);
       EXPECT_EQ(attrsAt(pc, 5, 10, 15), std::string(6, kPattern));
       continue;
     }
-    EXPECT_EQ(charsAt(pc, 5, 10, 15), c.chars);
+    expectTextAt(pc, 5, 10, c.text);
     EXPECT_EQ(attrsAt(pc, 5, 10, 15), c.attrs);
     EXPECT_EQ(pc.attrAt(5, 9), kPattern);
     EXPECT_EQ(pc.attrAt(5, 16), kPattern);
@@ -59,7 +59,7 @@ TEST(Buttons, LookFollowsKindAndState) {
     if (c.state != 1) {  // drawButton is the plain look
       Headless other;
       drawButton("Go", 5, 10, c.kind);
-      EXPECT_EQ(charsAt(other, 5, 10, 15), c.chars);
+      expectTextAt(other, 5, 10, c.text);
     }
   }
 }
@@ -67,13 +67,13 @@ TEST(Buttons, LookFollowsKindAndState) {
 TEST(Buttons, StateTogglesOnTheSameCells) {
   Headless pc;
   drawButtonState("Ton", 3, 5, button_kind::kCheck, 0);
-  EXPECT_EQ(charsAt(pc, 3, 5, 11), "[ ] Ton");
+  expectTextAt(pc, 3, 5, "[ ] Ton");
   drawButtonState("Ton", 3, 5, button_kind::kCheck, 1);
-  EXPECT_EQ(charsAt(pc, 3, 5, 11), "[X] Ton");
+  expectTextAt(pc, 3, 5, "[X] Ton");
   drawButtonState("Bild", 4, 5, button_kind::kOption, 1);
-  EXPECT_EQ(charsAt(pc, 4, 5, 12), "(\x04) Bild");
+  expectTextAt(pc, 4, 5, "(♦) Bild");
   drawButtonState("Bild", 4, 5, button_kind::kOption, 0);
-  EXPECT_EQ(charsAt(pc, 4, 5, 12), "( ) Bild");
+  expectTextAt(pc, 4, 5, "( ) Bild");
 }
 
 TEST(Buttons, UnknownKindWithAStateLeavesTheCursorAlone) {
@@ -101,7 +101,7 @@ TEST(Buttons, ButtonOnTheLastRowDoesNotScroll) {
   const std::string top = pc.row(1);
   drawButton("Ende", 25, 1, button_kind::kPush);
   EXPECT_EQ(pc.row(1), top);
-  EXPECT_EQ(charsAt(pc, 25, 1, 8), "< Ende >");
+  expectTextAt(pc, 25, 1, "< Ende >");
 }
 
 // A button file in a directory of the test's own.
@@ -129,15 +129,15 @@ TEST_F(StoredButtons, DrawWithTheLabelsPadding) {
          {0, "Bild", 7, 10, button_kind::kOption}});
   paintPattern(pc_.machine());
   drawStoredButton(1);
-  EXPECT_EQ(charsAt(pc_, 5, 10, 27), "< Starten        >");
+  expectTextAt(pc_, 5, 10, "< Starten        >");
   EXPECT_EQ(attrsAt(pc_, 5, 10, 27), std::string(18, kGrey));
   drawStoredButtonState(1, 1);
   EXPECT_EQ(attrsAt(pc_, 5, 10, 27),
             std::string(2, kBright) + std::string(14, kGrey) + std::string(2, kBright));
   drawStoredButtonState(2, 1);
-  EXPECT_EQ(charsAt(pc_, 6, 10, 27), "[X] Ton           ");
+  expectTextAt(pc_, 6, 10, "[X] Ton           ");
   drawStoredButton(3);
-  EXPECT_EQ(charsAt(pc_, 7, 10, 27), "( ) Bild          ");
+  expectTextAt(pc_, 7, 10, "( ) Bild          ");
   EXPECT_FALSE(pc_.cursorVisible());
   expectFileClosed();
 }
@@ -147,13 +147,13 @@ TEST_F(StoredButtons, EraseBlanksExactlyEighteenCells) {
   paintPattern(pc_.machine());
   drawStoredButton(1);
   eraseStoredButton(1);
-  EXPECT_EQ(charsAt(pc_, 5, 10, 27), std::string(18, ' '));
+  expectTextAt(pc_, 5, 10, std::string(18, ' '));
   EXPECT_EQ(attrsAt(pc_, 5, 10, 27), std::string(18, kGrey));
   EXPECT_EQ(pc_.charAt(5, 9), 'i');
   EXPECT_EQ(pc_.charAt(5, 28), 'b');
   EXPECT_EQ(pc_.attrAt(5, 28), kPattern);
   eraseStoredButton(2);  // whatever the kind
-  EXPECT_EQ(charsAt(pc_, 6, 10, 27), std::string(18, ' '));
+  expectTextAt(pc_, 6, 10, std::string(18, ' '));
   EXPECT_FALSE(pc_.cursorVisible());
 }
 

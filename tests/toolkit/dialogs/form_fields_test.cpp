@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,11 +68,7 @@ TEST_F(Form, OneFieldWithItsLabelAbove) {
   const std::vector<std::string> expected = {
       "┌───────────┐", "│ Name      │", "│           │", "│           │", "├───────────┤",
   };
-  for (int r = 2; r <= 6; ++r) {
-    EXPECT_EQ(charsAt(pc_, r, 1, 13),
-              platform::utf8ToCp437(expected[static_cast<std::size_t>(r - 2)]))
-        << "row " << r;
-  }
+  for (int r = 2; r <= 6; ++r) expectTextAt(pc_, r, 1, expected[static_cast<std::size_t>(r - 2)]);
   EXPECT_EQ(attrsAt(pc_, 3, 3, 6), std::string(4, kGrey));
   EXPECT_EQ(attrsAt(pc_, 4, 3, 12), std::string(10, kField));
   EXPECT_EQ(pc_.attrAt(4, 13), kGrey);
@@ -82,25 +81,25 @@ TEST_F(Form, OneFieldWithItsLabelAbove) {
 TEST_F(Form, LabelOnTheLeftIsTrimmedAndTheInputAreaFollowsIt) {
   write({field(5, 3, 6, "  Name  "), field(7, 3, 4, "Ort", 'o')});
   drawFormField(1);
-  EXPECT_EQ(charsAt(pc_, 5, 3, 14), "Name:       ");
+  expectTextAt(pc_, 5, 3, "Name:       ");
   EXPECT_EQ(attrsAt(pc_, 5, 3, 8), std::string(6, kGrey));
   EXPECT_EQ(attrsAt(pc_, 5, 9, 14), std::string(6, kField));
   EXPECT_EQ(console::currentForeground(), 15);  // the field's colours stay set
   EXPECT_EQ(console::currentBackground(), 1);
 
   showFieldText(1, "Max");
-  EXPECT_EQ(charsAt(pc_, 5, 9, 14), "Max   ");
+  expectTextAt(pc_, 5, 9, "Max   ");
   EXPECT_EQ(attrsAt(pc_, 5, 9, 14), std::string(6, kField));
   showFieldText(1, "Maximilian");  // longer than the field: written whole
-  EXPECT_EQ(charsAt(pc_, 5, 9, 18), "Maximilian");
+  expectTextAt(pc_, 5, 9, "Maximilian");
   blankFormField(1);
-  EXPECT_EQ(charsAt(pc_, 5, 9, 14), std::string(6, ' '));
+  expectTextAt(pc_, 5, 9, std::string(6, ' '));
   EXPECT_EQ(attrsAt(pc_, 5, 9, 14), std::string(6, kGrey));
 
   drawFormField(2);  // label above: the input area one row below, at the label's column
   showFieldText(2, "Bonn");
-  EXPECT_EQ(charsAt(pc_, 7, 3, 5), "Ort");
-  EXPECT_EQ(charsAt(pc_, 8, 3, 6), "Bonn");
+  expectTextAt(pc_, 7, 3, "Ort");
+  expectTextAt(pc_, 8, 3, "Bonn");
   EXPECT_EQ(attrsAt(pc_, 8, 3, 6), std::string(4, kField));
   expectFileClosed();
 }
@@ -109,7 +108,7 @@ TEST_F(Form, EditsInTheInputAreaWithTheFieldsSettings) {
   write({field(5, 3, 8, "  Name  ", 'l', 'Z'), field(7, 3, 6, "Ort", 'o')});
   drawFormField(1);
   std::string screen;
-  pc_.type("12ab3").run([&](Headless& h) { screen = charsAt(h, 5, 9, 16); }).key(keys::kEnter);
+  pc_.type("12ab3").run([&](Headless& h) { screen = textAt(h, 5, 9, 8); }).key(keys::kEnter);
   std::string text;
   std::int16_t key = -1, button = -1, col = -1, row = -1;
   editFormField(1, text, key, button, col, row);
@@ -123,7 +122,7 @@ TEST_F(Form, EditsInTheInputAreaWithTheFieldsSettings) {
   text.clear();
   editFormField(2, text, key, button, col, row);
   EXPECT_EQ(text, "Rom   ");  // a click hands back the whole field
-  EXPECT_EQ(charsAt(pc_, 8, 3, 5), "Rom");
+  expectTextAt(pc_, 8, 3, "Rom");
   EXPECT_EQ(key, 399);
   EXPECT_EQ((std::vector<int>{button, col, row}), (std::vector<int>{1, 30, 20}));
   expectFileClosed();
@@ -135,14 +134,14 @@ TEST_F(Form, ExtentsMakeTheFrameAndSeparator) {
   write({field(3, 3, 10, "Name"), field(5, 20, 30, "Ort"), field(9, 3, 20, "Notiz", 'o')});
   showForm();
   // top 3, bottom 9, left 3, right 50, extra 2: frame rows 2..14, columns 1..50.
-  EXPECT_EQ(charsAt(pc_, 2, 1, 1), "┌"_cp437);
-  EXPECT_EQ(charsAt(pc_, 2, 50, 50), "┐"_cp437);
-  EXPECT_EQ(charsAt(pc_, 14, 1, 1), "└"_cp437);
-  EXPECT_EQ(charsAt(pc_, 12, 1, 50), "├"_cp437 + std::string(48, "─"_cp437[0]) + "┤"_cp437);
-  EXPECT_EQ(charsAt(pc_, 13, 1, 1), "│"_cp437);
-  EXPECT_EQ(charsAt(pc_, 10, 3, 22), std::string(20, ' '));
+  expectTextAt(pc_, 2, 1, "┌");
+  expectTextAt(pc_, 2, 50, "┐");
+  expectTextAt(pc_, 14, 1, "└");
+  expectTextAt(pc_, 12, 1, "├" + repeated("─", 48) + "┤");
+  expectTextAt(pc_, 13, 1, "│");
+  expectTextAt(pc_, 10, 3, std::string(20, ' '));
   EXPECT_EQ(attrsAt(pc_, 10, 3, 22), std::string(20, kField));
-  EXPECT_EQ(charsAt(pc_, 5, 20, 24), "Ort: ");
+  expectTextAt(pc_, 5, 20, "Ort: ");
 }
 
 TEST_F(Form, SeparatorKeepsToAFrameThatDoesNotStartOnRowThree) {
@@ -151,10 +150,10 @@ TEST_F(Form, SeparatorKeepsToAFrameThatDoesNotStartOnRowThree) {
   showForm();
   // top 10, bottom 12, left 40, right 70, extra 2: the frame on rows 9..17 from column 38,
   // its width of 70 cut to 39 by the frame's limit, so columns 38..76.
-  EXPECT_EQ(charsAt(pc_, 9, 38, 38), "┌"_cp437);
-  EXPECT_EQ(charsAt(pc_, 17, 76, 76), "┘"_cp437);
+  expectTextAt(pc_, 9, 38, "┌");
+  expectTextAt(pc_, 17, 76, "┘");
   // The separator three rows below the lowest field, as wide as the frame.
-  EXPECT_EQ(charsAt(pc_, 15, 38, 76), "├"_cp437 + std::string(37, "─"_cp437[0]) + "┤"_cp437);
+  expectTextAt(pc_, 15, 38, "├" + repeated("─", 37) + "┤");
   EXPECT_EQ(attrsAt(pc_, 15, 79, 80), "\x1E\x1E");  // nothing past the frame and its shadow
   EXPECT_EQ(attrsAt(pc_, 16, 1, 5), std::string(5, '\x1E'));
   EXPECT_EQ(attrsAt(pc_, 8, 1, 80), std::string(80, '\x1E'));  // nothing above the frame
@@ -184,10 +183,10 @@ TEST_F(Form, BadPositionStopsTheProgramWithARedBanner) {
       EXPECT_NE(end.status, 0);
       EXPECT_NE(end.message.find("Falsche Zeile/Spalte!!!"), std::string::npos);
     }
-    EXPECT_EQ(charsAt(pc_, 12, 28, 52), " Falsche Zeile/Spalte!!! ");
+    expectTextAt(pc_, 12, 28, " Falsche Zeile/Spalte!!! ");
     EXPECT_EQ(pc_.attrAt(1, 1), 0x4E);  // yellow on red
     EXPECT_EQ(pc_.attrAt(25, 80), 0x4E);
-    EXPECT_EQ(charsAt(pc_, 5, 5, 6), "  ");  // nothing of the form was drawn
+    expectTextAt(pc_, 5, 5, "  ");  // nothing of the form was drawn
     expectFileClosed();
   }
 }
@@ -240,22 +239,22 @@ TEST_F(Form, FileWithoutARecordStopsAfterTheMessageBox) {
 TEST_F(Form, TrailingBytesMakeNoRecord) {
   write({field(5, 5, 3, "A")}, 35);  // 71 bytes: one field
   showForm();
-  EXPECT_EQ(charsAt(pc_, 5, 5, 7), "A: ");
+  expectTextAt(pc_, 5, 5, "A: ");
 }
 
 TEST_F(Form, OtherLabelPositionsArePlacedLikeLeft) {
   write({field(5, 3, 4, "Typ", 'x')});
   drawFormField(1);
   showFieldText(1, "ab");
-  EXPECT_EQ(charsAt(pc_, 5, 3, 10), "Typ: ab ");
+  expectTextAt(pc_, 5, 3, "Typ: ab ");
   pc_.type("z").key(keys::kEnter);
   std::string text = "ab";
   std::int16_t key = 0, b = 0, c = 0, r = 0;
   editFormField(1, text, key, b, c, r);
   EXPECT_EQ(text, "z ");  // the first key replaces the old content
-  EXPECT_EQ(charsAt(pc_, 5, 8, 8), "z");
+  expectTextAt(pc_, 5, 8, "z");
   blankFormField(1);
-  EXPECT_EQ(charsAt(pc_, 5, 3, 12), "Typ:      ");
+  expectTextAt(pc_, 5, 3, "Typ:      ");
 }
 
 TEST_F(Form, FieldTableHoldsPositionsAndColours) {
@@ -289,6 +288,95 @@ TEST_F(Form, FieldTableHoldsPositionsAndColours) {
   write({field(5, 3, 6, "Name")});  // loading again re-creates the table
   loadFieldTable();
   EXPECT_EQ(fieldTable().lastRow(), 1);
+  expectFileClosed();
+}
+
+// Every drawing operation gives the pointer back when an error leaves it early.
+TEST_F(Form, LeavingAnOperationShowsThePointerAgain) {
+  struct Case {
+    const char* name;
+    std::function<void()> operation;
+  };
+  const Case kCases[] = {
+      {"showForm", [] { showForm(); }},
+      {"drawFormField", [] { drawFormField(1); }},
+      {"blankFormField", [] { blankFormField(1); }},
+      {"showFieldText", [] { showFieldText(1, "x"); }},
+  };
+  std::filesystem::create_directory(dir_.path() / "EINFELD.DAT");  // cannot be opened: 75
+  mouseShow();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(pc_.machine().mouse.visibility(), 0);
+    std::vector<int> seen;
+    console::ErrorScope scope([&] {
+      seen.push_back(console::errorNumber());
+      return console::Resolution::Leave;
+    });
+    EXPECT_TRUE(scope.run(c.operation));
+    EXPECT_EQ(seen, std::vector<int>{75});
+    EXPECT_EQ(pc_.machine().mouse.visibility(), 0);
+    expectFileClosed();
+  }
+}
+
+// A failed open that the handler lets pass stands for an empty file: no second error about
+// a number that is not open, and a file that holds the number already is left alone.
+TEST_F(Form, ResumedFailedOpenReadsNothingAndClosesNothing) {
+  write({field(5, 3, 6, "Name")});
+  std::vector<int> seen;
+  console::ErrorScope scope([&] {
+    seen.push_back(console::errorNumber());
+    return console::Resolution::ResumeNext;
+  });
+  console::openFile("mine.dat", console::FileMode::Random, kFieldFileNumber, 36);
+  console::putRecord(kFieldFileNumber, 1, encodeFieldRecord(field(9, 9, 9, "Mine")));
+  loadFieldTable();
+  EXPECT_EQ(seen, std::vector<int>{55});  // the number is in use
+  EXPECT_EQ(fieldTable().lastRow(), 0) << "nothing of the other file was read as fields";
+  seen.clear();
+  EXPECT_EQ(console::fileLength(kFieldFileNumber), 36) << "the other file is still open";
+  EXPECT_TRUE(seen.empty());
+  console::closeFile(kFieldFileNumber);
+
+  std::filesystem::remove(dir_.path() / "EINFELD.DAT");
+  std::filesystem::create_directory(dir_.path() / "EINFELD.DAT");
+  loadFieldTable();
+  EXPECT_EQ(seen, std::vector<int>{75});  // and no 52 for reading a number not open
+  EXPECT_EQ(fieldTable().lastRow(), 0);
+  expectFileClosed();
+}
+
+// Closes, behind the console's back, the host descriptor that has `path` open, so that
+// the console's own close of it fails.
+void closeHostDescriptorOf(const std::filesystem::path& path) {
+  const auto target = std::filesystem::canonical(path);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(entry.path(), ec) == target) {
+      ::close(std::stoi(entry.path().filename().string()));
+      return;
+    }
+  }
+  FAIL() << path << " is not open";
+}
+
+// The file is closed on the way out; a close that fails then is not raised again into the
+// handler whose Leave is under way, which could only end the program by a throw that
+// nobody may see.
+TEST_F(Form, LeavingClosesTheFileWithoutRaisingAgain) {
+  write({field(0, 3, 6, "Name")});  // row 0: writing the label raises 5 with the file open
+  std::vector<int> seen;
+  console::ErrorScope scope([&]() -> console::Resolution {
+    seen.push_back(console::errorNumber());
+    if (seen.size() > 1) console::endProgram(1, "a second error");
+    closeHostDescriptorOf(dir_.path() / "EINFELD.DAT");
+    return console::Resolution::Leave;
+  });
+  mouseShow();
+  EXPECT_TRUE(scope.run([] { drawFormField(1); }));
+  EXPECT_EQ(seen, std::vector<int>{5});
+  EXPECT_EQ(pc_.machine().mouse.visibility(), 0);
   expectFileClosed();
 }
 

@@ -8,6 +8,7 @@
 #include "torvane/platform/bios/bios_keys.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/toolkit/dialogs/message_box.hpp"
+#include "torvane/toolkit/dialogs/message_box_layout.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
 
 namespace torvane::toolkit {
@@ -27,77 +28,141 @@ struct GeometryCase {
 };
 
 TEST(MessageBox, GeometryFollowsTextAndLabels) {
+  // clang-format off
   const GeometryCase kCases[] = {
       // Empty text: W = B + 10, so one "OK" button gives a box 29 wide, no labels 27.
-      {"empty text, OK", 5, 10, "", "OK", "", "", 5, 10, 9, 38, {{12, "< OK >"}}},
-      {"all labels empty", 5, 10, "", "", "", "", 5, 10, 9, 36, {{12, "< OK >"}}},
-      {"two buttons",
-       5,
-       10,
-       "Weiter?",
-       "Ja",
-       "Nein",
-       "",
-       5,
-       10,
-       9,
-       42,
+      {"empty text, OK",            5, 10, "",        "OK", "",     "",        5, 10, 9, 38, {{12, "< OK >"}}},
+      {"all labels empty",          5, 10, "",        "",   "",     "",        5, 10, 9, 36, {{12, "< OK >"}}},
+      {"two buttons",               5, 10, "Weiter?", "Ja", "Nein", "",        5, 10, 9, 42,
        {{12, "< Ja >"}, {22, "< Nein >"}}},
-      {"text wider than buttons",
-       4,
-       3,
-       "Eine lange Zeile mit vielen Zeichen darin",
-       "Ja",
-       "Nein",
-       "Abbruch",
-       4,
-       3,
-       8,
-       48,
+      {"text wider than buttons",   4,  3, "Eine lange Zeile mit vielen Zeichen darin",
+                                                      "Ja", "Nein", "Abbruch", 4,  3, 8, 48,
        {{5, "< Ja >"}, {21, "< Nein >"}, {36, "< Abbruch >"}}},
-      {"button 3 without button 2",
-       5,
-       10,
-       "Weiter?",
-       "Ja",
-       "",
-       "Abbruch",
-       5,
-       10,
-       9,
-       45,
+      {"button 3 without button 2", 5, 10, "Weiter?", "Ja", "",     "Abbruch", 5, 10, 9, 45,
        {{12, "< Ja >"}, {33, "< Abbruch >"}}},
-      {"empty pieces are lines", 3, 10, "a||b|", "OK", "", "", 3, 10, 10, 38, {{12, "< OK >"}}},
-      {"row 1 moves the box down", 1, 10, "x", "OK", "", "", 2, 10, 6, 38, {{12, "< OK >"}}},
-      {"right border stops at 77", 5, 60, "x", "OK", "", "", 5, 60, 9, 77, {{62, "< OK >"}}},
+      {"empty pieces are lines",    3, 10, "a||b|",   "OK", "",     "",        3, 10, 10, 38, {{12, "< OK >"}}},
+      {"row 1 moves the box down",  1, 10, "x",       "OK", "",     "",        2, 10, 6, 38, {{12, "< OK >"}}},
+      {"right border stops at 77",  5, 60, "x",       "OK", "",     "",        5, 60, 9, 77, {{62, "< OK >"}}},
   };
-  const std::string frame = "┌┐└┘├"_cp437;
+  // clang-format on
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     Headless pc;
-    std::string seen;
-    std::vector<std::string> rows;
     pc.run([&](Headless& h) {
-        for (int r = 1; r <= 25; ++r) rows.push_back(charsAt(h, r, 1, 80));
+        expectTextAt(h, c.top, c.left, "┌");
+        expectTextAt(h, c.top, c.right, "┐");
+        expectTextAt(h, c.bottom, c.left, "└");
+        expectTextAt(h, c.bottom, c.right, "┘");
+        expectTextAt(h, c.bottom - 2, c.left, "├");  // the separator above the buttons
+        for (const auto& b : c.buttons) expectTextAt(h, c.bottom - 1, b.column, b.face);
       }).key(keys::kEnter);
     std::int16_t choice = 0;
     messageBox(c.row, c.col, c.text, c.label1, c.label2, c.label3, choice);
-    ASSERT_EQ(rows.size(), 25u);
-    auto at = [&](int r, int col) {
-      return rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(col - 1)];
-    };
-    EXPECT_EQ(at(c.top, c.left), frame[0]);
-    EXPECT_EQ(at(c.top, c.right), frame[1]);
-    EXPECT_EQ(at(c.bottom, c.left), frame[2]);
-    EXPECT_EQ(at(c.bottom, c.right), frame[3]);
-    EXPECT_EQ(at(c.bottom - 2, c.left), frame[4]);  // the separator above the buttons
-    for (const auto& b : c.buttons) {
-      EXPECT_EQ(rows[static_cast<std::size_t>(c.bottom - 2)].substr(
-                    static_cast<std::size_t>(b.column - 1), b.face.size()),
-                b.face)
-          << "button at column " << b.column;
-    }
     EXPECT_EQ(choice, 1);
+  }
+}
+
+TEST(MessageBoxLayout, ShapeFollowsLinesAndLabels) {
+  struct Case {
+    const char* name;
+    int row, col;
+    std::string text;
+    MessageLabels labels;
+    std::vector<std::string> lines;
+    int textWidth, bottom, right;
+  };
+  // clang-format off
+  const Case kCases[] = {
+      {"empty text: B + 10",      5, 10, "",          {"OK", "", ""},  {""},              24,  9, 38},
+      {"no labels: B is 12",      5, 10, "",          {"", "", ""},    {""},              22,  9, 36},
+      {"empty pieces are lines",  3, 10, "a||b|",     {"OK", "", ""},  {"a", "", "b", ""}, 24, 10, 38},
+      {"longest line = B",        5, 10, "14 characters", {"OK", "", ""}, {"14 characters"}, 24, 9, 38},
+      {"longest line = B exactly",5, 10, "fourteen chars", {"OK", "", ""}, {"fourteen chars"}, 14, 9, 28},
+      {"text wider than buttons", 4,  3, "Eine lange Zeile mit vielen Zeichen darin",
+                                  {"Ja", "Nein", "Abbruch"}, {"Eine lange Zeile mit vielen Zeichen darin"},
+                                                                                           41,  8, 48},
+      {"right border at 77",      5, 60, "x",         {"OK", "", ""},  {"x"},             24,  9, 77},
+  };
+  // clang-format on
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const MessageBoxShape shape = shapeMessageBox(c.row, c.col, c.text, c.labels);
+    EXPECT_EQ(shape.lines, c.lines);
+    EXPECT_EQ((std::vector<int>{shape.textWidth, shape.bottom, shape.right}),
+              (std::vector<int>{c.textWidth, c.bottom, c.right}));
+  }
+}
+
+// The button row of a box at column 10, worked out from the labels alone.
+TEST(MessageBoxLayout, ButtonsFromLabels) {
+  struct Want {
+    bool shown;
+    std::string face;
+    int hotLetter, column, clickFirst, clickLast;
+  };
+  struct Case {
+    const char* name;
+    MessageLabels labels;
+    int textWidth, right;
+    std::array<Want, 3> buttons;
+  };
+  // clang-format off
+  const Case kCases[] = {
+      {"Ja, Nein", {"Ja", "Nein", ""}, 28, 42, {{
+          {true,  "< Ja >",   'J', 12, 12, 17},     // button 1's area takes in its ">"
+          {true,  "< Nein >", 'N', 22, 22, 28},     // centred; the area stops short of ">"
+          {false, "<  >",     -1,  37, 37, 39}}}},
+      {"empty label1 is OK without a hot letter", {"", "", ""}, 22, 36, {{
+          {true,  "< OK >",   -1,  12, 12, 15},     // the area counts the label as passed
+          {false, "<  >",     -1,  21, 21, 23},
+          {false, "<  >",     -1,  31, 31, 33}}}},
+      {"button 3 without button 2", {"Ja", "", "Abbruch"}, 31, 45, {{
+          {true,  "< Ja >",      'J', 12, 12, 17},
+          {false, "<  >",        -1,  25, 25, 27},
+          {true,  "< Abbruch >", 'A', 33, 33, 42}}}},  // ends two columns left of the border
+      {"only a..z are upper-cased", {"ja", "\x9A" "ber", "\x84ndern"}, 34, 48, {{
+          {true,  "< ja >",          'J',  12, 12, 17},
+          {true,  "< \x9A" "ber >",   0x9A, 25, 25, 31},  // Ü stays Ü
+          {true,  "< \x84ndern >",    0x84, 37, 37, 45}}}},  // ä is not made Ä
+  };
+  // clang-format on
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const MessageButtons buttons = layoutMessageButtons(10, c.textWidth, c.right, c.labels);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const Want& w = c.buttons[i];
+      const MessageButton& b = buttons[i];
+      EXPECT_EQ(b.shown, w.shown) << "button " << i + 1;
+      EXPECT_EQ(b.face, w.face) << "button " << i + 1;
+      EXPECT_EQ((std::vector<int>{b.hotLetter, b.column, b.clickFirst, b.clickLast}),
+                (std::vector<int>{w.hotLetter, w.column, w.clickFirst, w.clickLast}))
+          << "button " << i + 1;
+    }
+  }
+}
+
+TEST(MessageBoxLayout, ClicksAndKeysFindTheirButton) {
+  const MessageButtons jaNein = layoutMessageButtons(10, 28, 42, {"Ja", "Nein", ""});
+  const MessageButtons twoN = layoutMessageButtons(10, 33, 47, {"Nein", "Nochmal", ""});
+  struct Case {
+    const MessageButtons* buttons;
+    int column;
+    int button;
+  };
+  const Case kClicks[] = {
+      {&jaNein, 11, 0}, {&jaNein, 12, 1}, {&jaNein, 17, 1}, {&jaNein, 18, 0}, {&jaNein, 22, 2},
+      {&jaNein, 28, 2}, {&jaNein, 29, 0}, {&jaNein, 37, 0},  // button 3 is not shown
+  };
+  for (const auto& c : kClicks) {
+    EXPECT_EQ(messageButtonAt(*c.buttons, c.column), c.button) << "column " << c.column;
+  }
+  const Case kKeys[] = {
+      {&jaNein, 'j', 1}, {&jaNein, 'J', 1}, {&jaNein, 'n', 2}, {&jaNein, 'x', 0},
+      {&jaNein, 399, 0}, {&jaNein, 322, 0}, {&twoN, 'n', 1},  // the lower number wins
+  };
+  for (const auto& c : kKeys) {
+    EXPECT_EQ(messageButtonForKey(*c.buttons, static_cast<std::int16_t>(c.column)), c.button)
+        << "key " << c.column;
   }
 }
 

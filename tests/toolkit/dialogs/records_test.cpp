@@ -209,8 +209,8 @@ TEST(RecordText, ExampleFormIsAFormTheToolkitDraws) {
   EXPECT_NE(pc.text().find("Straße: "), std::string::npos) << pc.text();
   EXPECT_NE(pc.text().find("< Speichern      >"), std::string::npos) << pc.text();
   // The buttons lie inside the frame, below its separator.
-  EXPECT_EQ(testing::charsAt(pc, 16, 1, 1), "├"_cp437);
-  EXPECT_EQ(testing::charsAt(pc, 18, 1, 1), "└"_cp437);
+  expectTextAt(pc, 16, 1, "├");
+  expectTextAt(pc, 18, 1, "└");
 }
 
 // The command itself, as a user runs it.

@@ -38,7 +38,7 @@ TEST(SelectionList, LayoutForTopFourAndWidthFourteen) {
   pc.click(7, 40)
       .wait(1)  // past the click delay
       .run([&](Headless& h) {
-        for (int r = 3; r <= 20; ++r) rows.push_back(charsAt(h, r, 29, 53));
+        for (int r = 3; r <= 20; ++r) rows.push_back(textAt(h, r, 29, 25));
         selectedAttrs = attrsAt(h, 7, 34, 45);
         otherAttrs = attrsAt(h, 6, 34, 45);
       })
@@ -56,7 +56,7 @@ TEST(SelectionList, LayoutForTopFourAndWidthFourteen) {
   };
   ASSERT_EQ(rows.size(), expected.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i], platform::utf8ToCp437(expected[i])) << "row " << (3 + i);
+    EXPECT_EQ(rows[i], expected[i]) << "row " << (3 + i);
   }
   EXPECT_EQ(selectedAttrs, std::string(12, '\x07'));
   EXPECT_EQ(otherAttrs, std::string(12, '\x70'));
@@ -103,7 +103,7 @@ TEST(SelectionList, ScrollsAndPagesWithoutPassingTheEnd) {
     for (const auto& step : c.steps) {
       step(pc);
       pc.wait(1).run([&](Headless& h) {
-        const std::string shown = charsAt(h, kTop + 1, 34, 45);
+        const std::string shown = textAt(h, kTop + 1, 34, 12);
         seen.push_back(shown.rfind("Eintrag ", 0) == 0 ? std::stoi(shown.substr(8, 2)) : 0);
       });
     }
@@ -171,22 +171,22 @@ TEST(SelectionList, WidthIsClampedAndEntriesCutOrPadded) {
     Headless pc;
     std::string topLeft, arrow;
     pc.run([&](Headless& h) {
-        topLeft = charsAt(h, kTop - 1, c.frameLeft, c.frameLeft);
-        arrow = charsAt(h, kTop, c.bar, c.bar);
+        topLeft = textAt(h, kTop - 1, c.frameLeft, 1);
+        arrow = textAt(h, kTop, c.bar, 1);
       }).key(keys::kEnter);
     selectFromList(entries(3), 3, c.width, kTop);
-    EXPECT_EQ(topLeft, "┌"_cp437);
-    EXPECT_EQ(arrow, "\x18");
+    EXPECT_EQ(topLeft, "┌");
+    EXPECT_EQ(arrow, "↑");
   }
 
   Headless pc;
   std::vector<std::string> items = {"", "ABCDEFGHIJKLMNOPQRST", "x"};
   for (int i = 3; i <= 12; ++i) items.push_back("y");
   std::string longFirst, shortFirst;
-  pc.run([&](Headless& h) { longFirst = charsAt(h, kTop + 1, 34, 46); });
+  pc.run([&](Headless& h) { longFirst = textAt(h, kTop + 1, 34, 13); });
   pc.click(kTop + 12, kBar)
       .wait(1)
-      .run([&](Headless& h) { shortFirst = charsAt(h, kTop + 1, 34, 46); })
+      .run([&](Headless& h) { shortFirst = textAt(h, kTop + 1, 34, 13); })
       .type("a");
   EXPECT_EQ(selectFromList(items, 12, 14, kTop), 0);
   EXPECT_EQ(longFirst, "ABCDEFGHIJKL ");   // cut to width - 2
@@ -198,7 +198,7 @@ TEST(SelectionList, ItemsShorterThanCountShowAsEmpty) {
   std::string row;
   pc.click(kTop + 2, 40)
       .wait(1)
-      .run([&](Headless& h) { row = charsAt(h, kTop + 2, 34, 45); })
+      .run([&](Headless& h) { row = textAt(h, kTop + 2, 34, 12); })
       .key(keys::kEnter);
   EXPECT_EQ(selectFromList(entries(1), 4, 14, kTop), 2);
   EXPECT_EQ(row, std::string(12, ' '));
@@ -208,10 +208,10 @@ TEST(ListBox, DrawsTheAreaWithItsScrollBar) {
   Headless pc;
   console::setColor(0, 7);
   drawListBox(3, 6, 10, 16);
-  EXPECT_EQ(charsAt(pc, 3, 10, 16), "┌─────"_cp437 + "\x18");
-  EXPECT_EQ(charsAt(pc, 4, 10, 16), "│     ▓"_cp437);
-  EXPECT_EQ(charsAt(pc, 5, 10, 16), "│     ▓"_cp437);
-  EXPECT_EQ(charsAt(pc, 6, 10, 16), "└─────"_cp437 + "\x19");
+  expectTextAt(pc, 3, 10, "┌─────↑");
+  expectTextAt(pc, 4, 10, "│     ▓");
+  expectTextAt(pc, 5, 10, "│     ▓");
+  expectTextAt(pc, 6, 10, "└─────↓");
   EXPECT_EQ(attrsAt(pc, 4, 10, 16), std::string(7, '\x70'));
   EXPECT_FALSE(pc.cursorVisible());
 }

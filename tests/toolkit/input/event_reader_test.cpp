@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "tests/support/toolkit_fixture.hpp"
@@ -97,6 +98,31 @@ TEST(ReadEvent, KeysGiveTheirToolkitCodes) {
     EXPECT_EQ(e.column, -1) << c.name;
     EXPECT_EQ(e.row, -1) << c.name;
     EXPECT_EQ(pc.elapsed_ms(), 0) << c.name << ": a key returns at once";
+  }
+}
+
+// Every scan code of an extended key, as the key table numbers them: exactly these have a
+// code of their own, every other one gives 0.
+TEST(ReadEvent, ExtendedKeysByScanCode) {
+  std::map<int, int> expected;
+  for (int i = 0; i < 10; ++i) {
+    expected[59 + i] = 301 + i;   // F1..F10
+    expected[104 + i] = 331 + i;  // Alt+F1..Alt+F10
+    expected[94 + i] = 371 + i;   // Ctrl+F1..Ctrl+F10
+    expected[84 + i] = 381 + i;   // Shift+F1..Shift+F10
+  }
+  // clang-format off
+  const std::pair<int, int> kSingles[] = {
+      {15, 311}, {77, 312}, {75, 313}, {72, 314}, {80, 315}, {71, 316}, {73, 317}, {81, 318},
+      {79, 319}, {133, 323}, {134, 324}, {135, 325}, {136, 326}, {137, 327}, {82, 328},
+      {83, 329}, {138, 330}, {139, 341}, {140, 342}, {115, 343}, {116, 344},
+  };
+  // clang-format on
+  for (const auto& [scan, code] : kSingles) expected[scan] = code;
+  for (int scan = 0; scan < 256; ++scan) {
+    const std::string text{'\0', static_cast<char>(scan)};
+    const auto it = expected.find(scan);
+    EXPECT_EQ(keyCodeOf(text), it == expected.end() ? 0 : it->second) << "scan code " << scan;
   }
 }
 

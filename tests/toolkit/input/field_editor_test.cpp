@@ -52,19 +52,6 @@ Result edit(int row, int column, int width, const std::string& initial, const st
   return r;
 }
 
-// The character bytes of the field's cells.
-std::string fieldCells(const Headless& pc, int row, int column, int width) {
-  std::string s;
-  for (int c = column; c < column + width; ++c) s.push_back(static_cast<char>(pc.charAt(row, c)));
-  return s;
-}
-
-std::string repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 std::string padded(std::string s, int width) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   s.resize(static_cast<std::size_t>(width), ' ');
@@ -142,18 +129,18 @@ TEST(EditField, KeySequencesGiveTextAndEndKey) {
        " ", 399},
   };
   for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
     Headless pc;
     script(pc, c.keys);
     const auto r = edit(10, 5, c.width, c.initial, c.type);
-    EXPECT_EQ(r.text, c.text) << c.name;
-    EXPECT_EQ(r.endKey, c.endKey) << c.name;
-    EXPECT_EQ(r.buttons, 0) << c.name;
-    EXPECT_EQ(r.clickColumn, -1) << c.name << ": written only for a click";
-    if (c.endKey != key::kEscape) {
-      EXPECT_EQ(fieldCells(pc, 10, 5, c.width), padded(c.text, c.width))
-          << c.name << ": the field shows its buffer";
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(r.endKey, c.endKey);
+    EXPECT_EQ(r.buttons, 0);
+    EXPECT_EQ(r.clickColumn, -1) << "written only for a click";
+    if (c.endKey != key::kEscape) {  // the field shows its buffer
+      expectTextAt(pc, 10, 5, platform::cp437ToUtf8(padded(c.text, c.width)));
     }
-    EXPECT_FALSE(pc.cursorVisible()) << c.name;
+    EXPECT_FALSE(pc.cursorVisible());
   }
 }
 
@@ -239,7 +226,7 @@ TEST(EditField, MenuChoiceFieldDrawsInItsColoursAndLeavesThePointerShown) {
   int pointerWhileWaiting = 1;
   script(pc, typed("3"));
   pc.run([&](Headless& h) {
-    shownWhileWaiting = h.row(15).substr(36, 3);
+    shownWhileWaiting = textAt(h, 15, 37, 3);
     pointerWhileWaiting = h.machine().mouse.visibility();
   });
   script(pc, kEnter);
@@ -266,7 +253,7 @@ TEST(EditField, PathFieldTakesAPastedPathWithBlanks) {
   const auto r = edit(7, 2, 70, "", " ");
   EXPECT_EQ(r.text, "C:\\Spiele\\Mein Spiel\\save1.dat ");
   EXPECT_EQ(r.endKey, 399);
-  EXPECT_EQ(pc.attrs(7), "07" + repeat("4E", 70) + repeat("07", 9));
+  EXPECT_EQ(pc.attrs(7), "07" + repeated("4E", 70) + repeated("07", 9));
   EXPECT_EQ(pc.row(8), std::string(80, ' ')) << "the line end after the field writes nothing";
 }
 
@@ -297,7 +284,7 @@ TEST(EditField, HiddenFieldShowsOnlyTheMovingCursor) {
   EXPECT_EQ(r.text, "xq ");
   EXPECT_EQ(r.endKey, 399);
   EXPECT_EQ(rowWhileTyping, std::string(80, ' ')) << "neither the old nor the typed text shows";
-  EXPECT_EQ(pc.attrs(5).substr(18, 16), repeat("4E", 8)) << "the field's cells are coloured";
+  EXPECT_EQ(attrsAt(pc, 5, 10, 17), std::string(8, '\x4E')) << "the field's cells are coloured";
   EXPECT_EQ(cursorColumn, 11);
 }
 
@@ -330,10 +317,10 @@ TEST(EditField, AScreenSaverRunKeepsTheFieldAndItsColours) {
   const auto r = edit(7, 2, 10, "", " ");
   EXPECT_NE(saverRow.find("Taste drücken..."), std::string::npos);
   EXPECT_EQ(r.text, "abc ");
-  EXPECT_EQ(pc.row(1).substr(0, 5), "Pfad:");
+  expectTextAt(pc, 1, 1, "Pfad:");
   EXPECT_EQ(pc.attrAt(1, 1), 0x12);
-  EXPECT_EQ(fieldCells(pc, 7, 2, 10), "abc       ");
-  EXPECT_EQ(pc.attrs(7).substr(2, 20), repeat("4E", 10)) << "typing after it keeps 14 on 4";
+  expectTextAt(pc, 7, 2, "abc       ");
+  EXPECT_EQ(attrsAt(pc, 7, 2, 11), std::string(10, '\x4E')) << "typing after it keeps 14 on 4";
 }
 
 }  // namespace

@@ -34,20 +34,13 @@ class InterruptLog {
   VectorGuard guard_;
 };
 
-std::string cellsOf(Headless& pc, int row1, int col1, int count) {
-  std::string out;
-  for (int c = col1; c < col1 + count; ++c) out += static_cast<char>(pc.charAt(row1, c));
-  return out;
-}
-
 // Row r holds the letter 'A' + r - 1 in every cell, attribute r.
 void paintRows(Machine& m) {
-  auto* cells = m.videoCells();
-  for (int r = 0; r < 25; ++r) {
-    for (int c = 0; c < 80; ++c) {
-      cells[r * 160 + c * 2] = static_cast<std::uint8_t>('A' + r);
-      cells[r * 160 + c * 2 + 1] = static_cast<std::uint8_t>(r + 1);
-    }
+  const auto cells = m.visibleCells();
+  for (std::size_t at = 0; at < cells.size(); at += 2) {
+    const auto row0 = static_cast<int>(at / platform::Video::kRowBytes);
+    cells[at] = static_cast<std::uint8_t>('A' + row0);
+    cells[at + 1] = static_cast<std::uint8_t>(row0 + 1);
   }
 }
 
@@ -56,9 +49,9 @@ TEST(Box, SmallestBoxFillsItsOnlyInnerCellOnlyWithFill) {
     Headless pc;
     paintRows(pc.machine());
     drawBox(2, 1, 4, 3, 14, 1, "", fill);
-    EXPECT_EQ(cellsOf(pc, 2, 1, 4), "┌─┐B"_cp437);
-    EXPECT_EQ(cellsOf(pc, 3, 1, 4), fill ? "│ │C"_cp437 : "│C│C"_cp437);
-    EXPECT_EQ(cellsOf(pc, 4, 1, 4), "└─┘D"_cp437);
+    expectTextAt(pc, 2, 1, "┌─┐B");
+    expectTextAt(pc, 3, 1, fill ? "│ │C" : "│C│C");
+    expectTextAt(pc, 4, 1, "└─┘D");
     EXPECT_EQ(pc.attrAt(3, 2), fill ? 0x1E : 0x03) << "fill " << fill;
     EXPECT_EQ(pc.attrAt(3, 3), 0x1E);
     EXPECT_EQ(pc.charAt(3, 4), 'C');
@@ -80,12 +73,10 @@ TEST(Box, BorderStringPicksTheCharactersAndShortOnesFallBackToDefault) {
       {"╔═╗║.║╚═╝"_cp437, {"╔══╗", "║..║", "╚══╝"}},
   };
   for (const auto& c : kCases) {
+    SCOPED_TRACE("border " + platform::cp437ToUtf8(c.border));
     Headless pc;
     drawBox(10, 20, 12, 23, 7, 0, c.border, -1);
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(cellsOf(pc, 10 + i, 20, 4), platform::utf8ToCp437(c.rows[i]))
-          << "border " << c.border << " row " << i;
-    }
+    for (int i = 0; i < 3; ++i) expectTextAt(pc, 10 + i, 20, c.rows[i]);
   }
 }
 
@@ -162,22 +153,22 @@ TEST(Scroll, UpFillsWithBackgroundDownWithWholeAttribute) {
   paintRows(pc.machine());
   std::int16_t row1 = 3, col1 = 5, row2 = 6, col2 = 8;
   scrollRectangle(row1, col1, row2, col2, 1, 1);
-  EXPECT_EQ(pc.row(2).substr(0, 10), "BBBBBBBBBB");
-  EXPECT_EQ(pc.row(3).substr(0, 10), "CCCCDDDDCC");
-  EXPECT_EQ(pc.row(5).substr(0, 10), "EEEEFFFFEE");
-  EXPECT_EQ(pc.row(6).substr(0, 10), "FFFF    FF");
+  expectTextAt(pc, 2, 1, "BBBBBBBBBB");
+  expectTextAt(pc, 3, 1, "CCCCDDDDCC");
+  expectTextAt(pc, 5, 1, "EEEEFFFFEE");
+  expectTextAt(pc, 6, 1, "FFFF    FF");
   EXPECT_EQ(pc.attrAt(6, 5), 0x10);  // blue background
   EXPECT_EQ(pc.attrAt(3, 5), 0x04);  // moved up with its cell
 
   scrollRectangle(row1, col1, row2, col2, -2, 1);
-  EXPECT_EQ(pc.row(3).substr(0, 10), "CCCC    CC");
-  EXPECT_EQ(pc.row(4).substr(0, 10), "DDDD    DD");
-  EXPECT_EQ(pc.row(5).substr(0, 10), "EEEEDDDDEE");
+  expectTextAt(pc, 3, 1, "CCCC    CC");
+  expectTextAt(pc, 4, 1, "DDDD    DD");
+  expectTextAt(pc, 5, 1, "EEEEDDDDEE");
   EXPECT_EQ(pc.attrAt(3, 5), 0x01);  // blue foreground on black
 
   scrollRectangle(row1, col1, row2, col2, 0, 2);
   for (int r = 3; r <= 6; ++r) {
-    EXPECT_EQ(pc.row(r).substr(4, 4), "    ") << "row " << r;
+    expectTextAt(pc, r, 5, "    ");
     EXPECT_EQ(pc.attrAt(r, 8), 0x20) << "row " << r;
   }
   EXPECT_EQ(pc.charAt(7, 5), 'G');

@@ -14,18 +14,6 @@
 namespace torvane::toolkit {
 namespace {
 
-std::string repeat(const std::string& s, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += s;
-  return out;
-}
-
-std::string columns(Headless& pc, int row1, int col1, int col2) {
-  std::string out;
-  for (int c = col1; c <= col2; ++c) out += static_cast<char>(pc.charAt(row1, c));
-  return out;
-}
-
 TEST(WindowFrame, DrawsFrameAndShadowWhereTheyBelong) {
   Headless pc;
   paintPattern(pc.machine());
@@ -53,8 +41,8 @@ TEST(WindowFrame, DrawsFrameAndShadowWhereTheyBelong) {
     }
   }
   // The shadow keeps the characters that were under it.
-  EXPECT_EQ(columns(pc, 9, 30, 31), "de");
-  EXPECT_EQ(columns(pc, 14, 12, 31), "lmnopqrstuvwxyzabcde");
+  expectTextAt(pc, 9, 30, "de");
+  expectTextAt(pc, 14, 12, "lmnopqrstuvwxyzabcde");
   EXPECT_EQ(console::currentForeground(), 15);
   EXPECT_EQ(console::currentBackground(), 1);
   EXPECT_FALSE(pc.cursorVisible());
@@ -81,9 +69,7 @@ TEST(WindowFrame, WritesBackClampedWidthReducedHeightAndStyle) {
     EXPECT_EQ(height, c.wantHeight) << "height " << c.height;
     EXPECT_EQ(style, c.wantStyle) << "style " << c.style;
     const int right = c.left + c.wantWidth - 1;
-    std::string corners{static_cast<char>(pc.charAt(3, c.left)),
-                        static_cast<char>(pc.charAt(3, right))};
-    EXPECT_EQ(corners, platform::utf8ToCp437(c.corners)) << "left " << c.left;
+    EXPECT_EQ(textAt(pc, 3, c.left, 1) + textAt(pc, 3, right, 1), c.corners) << "left " << c.left;
     EXPECT_EQ(pc.attrAt(4, right + 2), 0x07) << "shadow, left " << c.left;
     EXPECT_EQ(pc.attrAt(4, right + 3), 0x1E) << "past the shadow, left " << c.left;
   }
@@ -93,9 +79,9 @@ TEST(WindowFrame, DoubleStyleUsesDoubleLines) {
   Headless pc;
   std::int16_t width = 6, height = 4, style = 2;
   drawWindowFrame(7, 0, 2, 2, width, height, style);
-  EXPECT_EQ(columns(pc, 2, 1, 9), " ╔════╗  "_cp437);
-  EXPECT_EQ(columns(pc, 3, 1, 9), " ║    ║  "_cp437);
-  EXPECT_EQ(columns(pc, 4, 1, 9), " ╚════╝  "_cp437);
+  expectTextAt(pc, 2, 1, " ╔════╗  ");
+  expectTextAt(pc, 3, 1, " ║    ║  ");
+  expectTextAt(pc, 4, 1, " ╚════╝  ");
 }
 
 TEST(WindowFrame, OutsideItsContractDrawsNothingButStillWritesBack) {
@@ -145,7 +131,7 @@ TEST(Frame, WholeScreenFrameEndsInTheLastCellWithoutScrolling) {
   Headless pc;
   std::int16_t row1 = 1, col1 = 1, row2 = 25, col2 = 80;
   drawFrame(row1, col1, row2, col2, 7, 0);
-  EXPECT_EQ(pc.row(1), "┌" + repeat("─", 78) + "┐");
+  EXPECT_EQ(pc.row(1), "┌" + repeated("─", 78) + "┐");
   EXPECT_EQ(pc.row(13), "│" + std::string(78, ' ') + "│");
   EXPECT_EQ(pc.charAt(25, 1), 0xC0);
   EXPECT_EQ(pc.charAt(25, 80), 0xD9);
@@ -155,9 +141,9 @@ TEST(Banner, CentresTextInDoubleFrameKeepingBackground) {
   Headless pc;
   console::setColor(7, 4);
   showBanner(14, "Bitte warten ...    "_cp437);  // 20 characters
-  EXPECT_EQ(pc.row(11).substr(29), "╔════════════════════╗" + std::string(29, ' '));
-  EXPECT_EQ(pc.row(12).substr(29), "║Bitte warten ...    ║" + std::string(29, ' '));
-  EXPECT_EQ(pc.row(13).substr(29), "╚════════════════════╝" + std::string(29, ' '));
+  expectTextAt(pc, 11, 30, "╔════════════════════╗" + std::string(29, ' '));
+  expectTextAt(pc, 12, 30, "║Bitte warten ...    ║" + std::string(29, ' '));
+  expectTextAt(pc, 13, 30, "╚════════════════════╝" + std::string(29, ' '));
   EXPECT_EQ(pc.charAt(11, 30), 0xC9);
   EXPECT_EQ(pc.charAt(11, 51), 0xBB);
   EXPECT_EQ(pc.attrAt(12, 31), 0x4E);
@@ -203,16 +189,16 @@ TEST(ScreenFrame, DoubleFrameOverRowsOneToTwentyThree) {
   console::setColor(15, 1);
   drawScreenFrame();
   auto line = [](const std::string& a, const std::string& mid, const std::string& b) {
-    return a + repeat(mid, 78) + b;
+    return a + repeated(mid, 78) + b;
   };
   const std::string top = line("╔", "═", "╗"), side = line("║", " ", "║");
   const std::string divider = line("╠", "═", "╣"), bottom = line("╚", "═", "╝");
   for (int r = 1; r <= 23; ++r) {
     const std::string& want = r == 1 ? top : r == 3 || r == 21 ? divider : r == 23 ? bottom : side;
     EXPECT_EQ(pc.row(r), want) << "row " << r;
-    EXPECT_EQ(pc.attrs(r), repeat("1F", 80)) << "row " << r;
+    EXPECT_EQ(pc.attrs(r), repeated("1F", 80)) << "row " << r;
   }
-  EXPECT_EQ(pc.row(24).substr(0, 3), "abc");
+  expectTextAt(pc, 24, 1, "abc");
   EXPECT_EQ(pc.attrAt(25, 1), 0x1E);
 }
 

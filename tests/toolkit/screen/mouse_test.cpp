@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 
 #include "tests/support/toolkit_fixture.hpp"
+#include "torvane/console/console.hpp"
 #include "torvane/platform/headless/headless.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 
 namespace torvane::toolkit {
 namespace {
@@ -133,6 +136,44 @@ TEST(MouseGateway, ShowAndHideOnlyMoveTheDriversCounter) {
   EXPECT_FALSE(mouse.pointerShown()) << "every hide needs its own show";
   mouseShow();
   EXPECT_TRUE(mouse.pointerShown());
+}
+
+TEST(PointerGuards, GiveThePointerBackHoweverTheScopeIsLeft) {
+  Headless pc;
+  const auto& mouse = pc.machine().mouse;
+  mouseShow();
+  {
+    PointerHidden drawing;
+    EXPECT_EQ(mouse.visibility(), -1);
+    {
+      PointerShown waiting;
+      EXPECT_EQ(mouse.visibility(), 0);
+    }
+    EXPECT_EQ(mouse.visibility(), -1);
+  }
+  EXPECT_EQ(mouse.visibility(), 0);
+
+  EXPECT_THROW(
+      {
+        PointerHidden drawing;
+        PointerShown waiting;
+        throw std::runtime_error("left early");
+      },
+      std::runtime_error);
+  EXPECT_EQ(mouse.visibility(), 0);
+
+  console::setCursorVisible(true);
+  { PointerHidden drawing(/*hideCursor=*/true); }
+  EXPECT_FALSE(pc.cursorVisible());
+  EXPECT_EQ(mouse.visibility(), 0);
+
+  console::setCursorVisible(true);
+  {
+    PointerHidden drawing(/*hideCursor=*/true);
+    drawing.keepHidden();
+  }
+  EXPECT_EQ(mouse.visibility(), -1) << "kept hidden";
+  EXPECT_TRUE(pc.cursorVisible()) << "and the cursor left alone";
 }
 
 }  // namespace

@@ -16,18 +16,6 @@
 namespace torvane::toolkit {
 namespace {
 
-std::string repeat(const std::string& s, int count) {
-  std::string out;
-  for (int i = 0; i < count; ++i) out += s;
-  return out;
-}
-
-std::string cellsOf(Headless& pc, int row1, int col1, int count) {
-  std::string out;
-  for (int c = col1; c < col1 + count; ++c) out += static_cast<char>(pc.charAt(row1, c));
-  return out;
-}
-
 TEST(CharTable, ShowsEveryCodeInItsCellAndWaitsForAKeyOnly) {
   Headless pc;
   bool clickSeen = false;
@@ -42,18 +30,17 @@ TEST(CharTable, ShowsEveryCodeInItsCellAndWaitsForAKeyOnly) {
   };
   const Entry kEntries[] = {{128, 5, 8}, {143, 20, 8}, {144, 5, 16}, {200, 13, 40}, {255, 20, 64}};
   for (const auto& e : kEntries) {
-    const std::string want =
-        " " + std::to_string(e.code) + ":" + static_cast<char>(e.code) + " │"_cp437;
-    EXPECT_EQ(cellsOf(pc, e.row, e.column, 8), want) << "code " << e.code;
+    const std::string glyph = platform::cp437ToUtf8(std::string(1, static_cast<char>(e.code)));
+    expectTextAt(pc, e.row, e.column, " " + std::to_string(e.code) + ":" + glyph + " │");
   }
-  EXPECT_EQ(cellsOf(pc, 13, 40, 32), " 200:╚ │ 216:╪ │ 232:Φ │ 248:° │"_cp437);
-  EXPECT_EQ(cellsOf(pc, 13, 72, 9), std::string(8, ' ') + "│"_cp437);  // the frame
+  expectTextAt(pc, 13, 40, " 200:╚ │ 216:╪ │ 232:Φ │ 248:° │");
+  expectTextAt(pc, 13, 72, "        │");  // the frame
   for (int r = 5; r <= 20; ++r) {
     for (int c = 15; c <= 71; c += 8) ASSERT_EQ(pc.charAt(r, c), 0xB3) << r << "," << c;
   }
-  EXPECT_EQ(cellsOf(pc, 2, 1, 25), "│                       A"_cp437);
-  EXPECT_EQ(cellsOf(pc, 2, 25, 29), "ASCII-Tabelle ab Zeichen #128");
-  EXPECT_EQ(cellsOf(pc, 24, 27, 26), "    Ende: Taste drücken..."_cp437);
+  expectTextAt(pc, 2, 1, "│                       A");
+  expectTextAt(pc, 2, 25, "ASCII-Tabelle ab Zeichen #128");
+  expectTextAt(pc, 24, 27, "    Ende: Taste drücken...");
   EXPECT_EQ(pc.charAt(1, 1), 0xDA);
   EXPECT_EQ(pc.charAt(25, 80), 0xD9);
   EXPECT_EQ(pc.attrAt(13, 40), 0x07);
@@ -73,10 +60,10 @@ TEST(Desktop, PaintsBackgroundAndBarsForEachMode) {
     paintDesktop(c.mode);
     ASSERT_EQ(pc.machine().video.rows, c.lines) << "mode " << c.mode;
     std::string want = "\n";
-    for (int r = 2; r < c.lines; ++r) want += repeat("▒", 80) + "\n";
+    for (int r = 2; r < c.lines; ++r) want += repeated("▒", 80) + "\n";
     EXPECT_EQ(pc.text(), want + "\n") << "mode " << c.mode;
     for (const int bar : {1, c.lines}) {
-      EXPECT_EQ(pc.attrs(bar), repeat("70", 80)) << "mode " << c.mode << " bar " << bar;
+      EXPECT_EQ(pc.attrs(bar), repeated("70", 80)) << "mode " << c.mode << " bar " << bar;
     }
     for (int r = 2; r < c.lines; ++r) {
       for (int col = 1; col <= 80; ++col) {
@@ -107,7 +94,7 @@ TEST(Desktop, BackToTwentyFiveLinesAfterFortyThree) {
   paintDesktop(4);
   paintDesktop(1);
   EXPECT_EQ(pc.machine().video.rows, 25);
-  EXPECT_EQ(pc.attrs(25).substr(0, 4), "7070");
+  EXPECT_EQ(attrsAt(pc, 25, 1, 2), "\x70\x70");
   EXPECT_EQ(pc.attrAt(24, 1), 0x1F);
 }
 

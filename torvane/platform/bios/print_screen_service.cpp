@@ -20,12 +20,12 @@ constexpr std::uint8_t kDone = 0x00, kPrinting = 0x01, kFailed = 0xFF;
 // The visible screen as UTF-8, one line per row with its trailing blanks cut.
 std::string screenText(const Machine& m) {
   std::string out;
-  const auto* cells = m.videoCells();
-  for (int row = 0; row < m.video.rows; ++row) {
+  const auto cells = m.visibleCells();
+  for (std::size_t rowStart = 0; rowStart < cells.size(); rowStart += Video::kRowBytes) {
     std::string line;
     std::size_t kept = 0;
-    for (int col = 0; col < Video::kColumns; ++col) {
-      appendUtf8(line, cp437ToUnicode(cells[row * 160 + col * 2]));
+    for (std::size_t at = rowStart; at < rowStart + Video::kRowBytes; at += 2) {
+      appendUtf8(line, cp437ToUnicode(cells[at]));
       if (line.back() != ' ') kept = line.size();
     }
     line.resize(kept);

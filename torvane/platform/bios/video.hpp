@@ -17,7 +17,7 @@ struct Video {
   static constexpr std::uint16_t kMonoSegment = 0xB000;
 
   std::uint8_t mode = 3;  // 3 colour text, 7 monochrome text
-  int rows = 25;          // 25 or 43
+  int rows = kRows;       // kRows or kTallRows
   int cursorRow0 = 0;     // 0-based
   int cursorCol0 = 0;
   std::uint8_t cursorStart = 6;  // scan lines of the cursor shape, 0..31

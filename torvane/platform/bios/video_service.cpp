@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/platform/machine/services_internal.hpp"
@@ -6,23 +7,31 @@
 namespace torvane::platform {
 
 namespace {
+constexpr int kLastColumn0 = Video::kLastColumn0;
+
+// The cells of row row0 (from 0) of the text page.
+std::span<std::uint8_t> pageRow(Machine& m, int row0) {
+  return m.pageCells().subspan(static_cast<std::size_t>(row0) * Video::kRowBytes,
+                               Video::kRowBytes);
+}
+
 void fillRow(Machine& m, int row0, int col0a, int col0b, std::uint8_t attribute) {
-  auto* cells = m.videoCells() + row0 * 160;
+  const auto cells = pageRow(m, row0);
   for (int c = col0a; c <= col0b; ++c) {
-    cells[2 * c] = 0x20;
-    cells[2 * c + 1] = attribute;
+    cells[static_cast<std::size_t>(2 * c)] = 0x20;
+    cells[static_cast<std::size_t>(2 * c + 1)] = attribute;
   }
 }
 
 void setMode(Machine& m, Registers& r) {
   const std::uint8_t mode = r.al() & 0x7F;
   m.video.mode = mode == 7 ? 7 : 3;
-  m.video.rows = 25;
+  m.video.rows = Video::kRows;
   m.video.cursorRow0 = m.video.cursorCol0 = 0;
   if ((r.al() & 0x80) == 0) {
-    for (int row = 0; row < 50; ++row) fillRow(m, row, 0, 79, 0x07);
+    for (int row = 0; row < Video::kMaxRows; ++row) fillRow(m, row, 0, kLastColumn0, 0x07);
   }
-  m.mouse.setScreenRows(25);
+  m.mouse.setScreenRows(Video::kRows);
   m.screenGeometryChanged();
 }
 
@@ -50,31 +59,32 @@ void getCursor(Machine& m, Registers& r) {
 void scrollWindow(Machine& m, Registers& r, bool up) {
   // A window reaching past the screen is cut at its edge; one wholly off it does nothing.
   const int lastRow = m.video.rows - 1;
-  if (r.ch() > lastRow || r.cl() > 79) return;
+  if (r.ch() > lastRow || r.cl() > kLastColumn0) return;
   const int top = r.ch(), bottom = std::min<int>(r.dh(), lastRow);
-  const int left = r.cl(), right = std::min<int>(r.dl(), 79);
+  const int left = r.cl(), right = std::min<int>(r.dl(), kLastColumn0);
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1;
   int lines = r.al();
   if (lines == 0 || lines > height) lines = height;
-  auto* cells = m.videoCells();
-  const auto width_bytes = static_cast<std::size_t>((right - left + 1) * 2);
+  const auto from = static_cast<std::size_t>(left * 2);
+  const auto widthBytes = static_cast<std::size_t>((right - left + 1) * 2);
+  // Copies the window's part of row `source` onto row `target`.
+  const auto copyRow = [&](int source, int target) {
+    const auto in = pageRow(m, source).subspan(from, widthBytes);
+    std::copy(in.begin(), in.end(), pageRow(m, target).subspan(from, widthBytes).begin());
+  };
   if (up) {
-    for (int row = top; row + lines <= bottom; ++row) {
-      std::copy_n(cells + (row + lines) * 160 + left * 2, width_bytes, cells + row * 160 + left * 2);
-    }
+    for (int row = top; row + lines <= bottom; ++row) copyRow(row + lines, row);
     for (int row = bottom - lines + 1; row <= bottom; ++row) fillRow(m, row, left, right, r.bh());
   } else {
-    for (int row = bottom; row - lines >= top; --row) {
-      std::copy_n(cells + (row - lines) * 160 + left * 2, width_bytes, cells + row * 160 + left * 2);
-    }
+    for (int row = bottom; row - lines >= top; --row) copyRow(row - lines, row);
     for (int row = top; row < top + lines; ++row) fillRow(m, row, left, right, r.bh());
   }
 }
 
 void modeQuery(Machine& m, Registers& r) {
   r.setAl(m.video.mode);
-  r.setAh(80);
+  r.setAh(Video::kColumns);
   r.setBh(0);
 }
 
@@ -86,8 +96,8 @@ void paletteFunctions(Machine& m, Registers& r) {
 void fontFunctions(Machine& m, Registers& r) {
   int rows = 0;
   switch (r.al()) {
-    case 0x12: case 0x02: rows = 43; break;
-    case 0x11: case 0x14: case 0x01: case 0x04: rows = 25; break;
+    case 0x12: case 0x02: rows = Video::kTallRows; break;
+    case 0x11: case 0x14: case 0x01: case 0x04: rows = Video::kRows; break;
     default: return;
   }
   m.video.rows = rows;

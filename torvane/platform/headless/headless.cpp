@@ -122,10 +122,17 @@ Headless& Headless::run(std::function<void(Headless&)> action) {
   return add(std::move(s));
 }
 
+namespace {
+// The byte of cell (row1, col1) in the text page: its character, the attribute after it.
+std::size_t cellIndex(int row1, int col1) {
+  return static_cast<std::size_t>((row1 - 1) * Video::kRowBytes + (col1 - 1) * 2);
+}
+}  // namespace
+
 std::string Headless::row(int row1) const {
   std::string out;
-  const auto* cells = machine_->videoCells() + (row1 - 1) * 160;
-  for (int c = 0; c < 80; ++c) appendUtf8(out, cp437ToUnicode(cells[2 * c]));
+  const auto cells = machine_->pageCells().subspan(cellIndex(row1, 1), Video::kRowBytes);
+  for (std::size_t at = 0; at < cells.size(); at += 2) appendUtf8(out, cp437ToUnicode(cells[at]));
   return out;
 }
 
@@ -141,17 +148,17 @@ std::string Headless::text() const {
 }
 
 std::uint8_t Headless::charAt(int row1, int col1) const {
-  return machine_->videoCells()[(row1 - 1) * 160 + (col1 - 1) * 2];
+  return machine_->pageCells()[cellIndex(row1, col1)];
 }
 
 std::uint8_t Headless::attrAt(int row1, int col1) const {
-  return machine_->videoCells()[(row1 - 1) * 160 + (col1 - 1) * 2 + 1];
+  return machine_->pageCells()[cellIndex(row1, col1) + 1];
 }
 
 std::string Headless::attrs(int row1) const {
   static const char* kHex = "0123456789ABCDEF";
   std::string out;
-  for (int c = 1; c <= 80; ++c) {
+  for (int c = 1; c <= Video::kColumns; ++c) {
     const auto a = attrAt(row1, c);
     out.push_back(kHex[a >> 4]);
     out.push_back(kHex[a & 15]);
@@ -160,9 +167,8 @@ std::string Headless::attrs(int row1) const {
 }
 
 std::string Headless::cells() const {
-  const auto* p = machine_->videoCells();
-  return std::string(reinterpret_cast<const char*>(p),
-                     static_cast<std::size_t>(machine_->video.rows) * 160);
+  const auto cells = machine_->visibleCells();
+  return std::string(cells.begin(), cells.end());
 }
 
 }  // namespace torvane::platform

@@ -28,10 +28,10 @@ Machine::Machine(Host& host, MachineOptions options) : host_(&host), options_(op
   }
   mouse.setAttached(options.mouseAttached);
   // A blank light-grey-on-black screen, as after the BIOS sets mode 3.
-  auto* cells = videoCells();
-  for (int i = 0; i < 80 * 50; ++i) {
-    cells[2 * i] = 0x20;
-    cells[2 * i + 1] = 0x07;
+  const auto cells = pageCells();
+  for (std::size_t i = 0; i < cells.size(); i += 2) {
+    cells[i] = 0x20;
+    cells[i + 1] = 0x07;
   }
   host_->attach(*this);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "torvane/platform/bios/keyboard.hpp"
@@ -69,7 +70,14 @@ class Machine {
   void armIdle(std::optional<std::int64_t> deadline_ms);
   std::optional<std::int64_t> takeIdleDeadline();
 
-  // The visible text page: 160 bytes per row.
+  // The text page in video memory: room for Video::kMaxRows rows of Video::kRowBytes
+  // bytes, a character and its attribute per cell, row by row.
+  std::span<std::uint8_t> pageCells() { return {videoCells(), kPageBytes}; }
+  std::span<const std::uint8_t> pageCells() const { return {videoCells(), kPageBytes}; }
+  // The rows on the screen: the first video.rows rows of the page.
+  std::span<std::uint8_t> visibleCells() { return pageCells().first(visibleBytes()); }
+  std::span<const std::uint8_t> visibleCells() const { return pageCells().first(visibleBytes()); }
+  // Where the page starts, for code that has not moved to the spans above.
   std::uint8_t* videoCells() { return memory.data() + Memory::linear(video.segment(), 0); }
   const std::uint8_t* videoCells() const {
     return memory.data() + Memory::linear(video.segment(), 0);
@@ -77,6 +85,11 @@ class Machine {
   void screenGeometryChanged() { host_->screenGeometryChanged(*this); }
 
  private:
+  static constexpr std::size_t kPageBytes = std::size_t{Video::kMaxRows} * Video::kRowBytes;
+  std::size_t visibleBytes() const {
+    return static_cast<std::size_t>(video.rows) * std::size_t{Video::kRowBytes};
+  }
+
   Host* host_;
   MachineOptions options_;
   std::unordered_map<std::uint32_t, Service> services_;

@@ -4,7 +4,7 @@
 #include "torvane/toolkit/dialogs/dialog_text_internal.hpp"
 #include "torvane/toolkit/dialogs/record_file_internal.hpp"
 #include "torvane/toolkit/dialogs/records.hpp"
-#include "torvane/toolkit/screen/mouse.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 
 namespace torvane::toolkit {
 
@@ -49,7 +49,7 @@ void writeLook(const std::string& label, int row, int col, std::int16_t kind, st
 // cursor; with one, it leaves the cursor alone.
 void draw(const std::string& label, int row, int col, std::int16_t kind, std::int16_t state,
           bool withState) {
-  mouseHide();
+  PointerHidden drawing;
   console::setColor(kBlack, kGrey);
   if (knownKind(kind)) {
     writeLook(label, row, col, kind, state);
@@ -57,7 +57,6 @@ void draw(const std::string& label, int row, int col, std::int16_t kind, std::in
   } else if (!withState) {
     console::setCursorVisible(false);
   }
-  mouseShow();
 }
 
 // Record n of the button file; the file is closed again before the caller draws.
@@ -91,11 +90,9 @@ void drawStoredButtonState(std::int16_t n, std::int16_t state) {
 
 void eraseStoredButton(std::int16_t n) {
   const ButtonRecord b = readButton(n);
-  mouseHide();
+  PointerHidden drawing(/*hideCursor=*/true);
   console::setColor(kBlack, kGrey);
   writeLineAt(b.row, b.column, std::string(ButtonRecord::kLabelBytes + 4, ' '));
-  console::setCursorVisible(false);
-  mouseShow();
 }
 
 }  // namespace torvane::toolkit

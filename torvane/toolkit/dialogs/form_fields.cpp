@@ -12,7 +12,7 @@
 #include "torvane/toolkit/dialogs/records.hpp"
 #include "torvane/toolkit/input/field_editor.hpp"
 #include "torvane/toolkit/screen/frames.hpp"
-#include "torvane/toolkit/screen/mouse.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 
 namespace torvane::toolkit {
 
@@ -69,6 +69,8 @@ Cell inputStart(const FieldRecord& f) {
       "und starten dann das Programm neu.");
 }
 
+// Ends the program at once with the banner on show. The pointer is hidden over it and is
+// never shown again: this hide has no show.
 [[noreturn]] void stopForBadPosition() {
   mouseHide();
   console::setColor(14, 4);
@@ -90,10 +92,13 @@ void drawField(const FieldRecord& f) {
 }  // namespace
 
 void showForm() {
-  mouseHide();
+  PointerHidden form;
   FormFile file;
   const std::int64_t n = file.records();
-  if (n == 0) stopForMissingFile();
+  if (n == 0) {
+    form.keepHidden();  // the program ends with the message; nothing comes back
+    stopForMissingFile();
+  }
 
   std::vector<FieldRecord> fields;
   int top = 0, bottom = 0, left = 0, right = 0, extra = 0;
@@ -101,6 +106,7 @@ void showForm() {
     const FieldRecord f = file.field(i);
     if (f.row < kFirstRow || f.row > kLastRow || f.column < kFirstColumn ||
         f.column > kLastColumn) {
+      form.keepHidden();
       stopForBadPosition();
     }
     if (i == 1) {
@@ -128,29 +134,26 @@ void showForm() {
   // The separator runs across the frame as drawn, three rows below the lowest field's row:
   // on the frame's bottom line, or two rows above it when a label above the input area
   // made the frame taller.
-  mouseHide();
-  console::setColor(kBlack, kGrey);
-  const std::string s = "├─┤"_cp437;
-  writeLineAt(bottom + 3, left - 2, s[0] + repeated(width - 2, s[1]) + s[2]);
-  mouseShow();
-
+  {
+    PointerHidden drawing;
+    console::setColor(kBlack, kGrey);
+    const std::string s = "├─┤"_cp437;
+    writeLineAt(bottom + 3, left - 2, s[0] + repeated(width - 2, s[1]) + s[2]);
+  }
   for (const FieldRecord& f : fields) {
-    mouseHide();
+    PointerHidden drawing;
     drawField(f);
-    mouseShow();
   }
   console::setColor(kBlack, kGrey);
-  mouseShow();
 }
 
 void drawFormField(std::int16_t n) {
   FormFile file;
   if (file.records() == 0) stopForMissingFile();
   const FieldRecord f = file.field(n);
-  mouseHide();
+  PointerHidden drawing;
   drawField(f);
   file.close();
-  mouseShow();
 }
 
 void blankFormField(std::int16_t n) {
@@ -158,22 +161,20 @@ void blankFormField(std::int16_t n) {
   const FieldRecord f = file.field(n);
   const Cell input = inputStart(f);
   console::setColor(kBlack, kGrey);
-  mouseHide();
+  PointerHidden drawing;
   writeLineAt(input.row, input.column, repeated(f.length, ' '));
   file.close();
-  mouseShow();
 }
 
 void showFieldText(std::int16_t n, const std::string& text) {
   FormFile file;
   const FieldRecord f = file.field(n);
   const Cell input = inputStart(f);
-  mouseHide();
+  PointerHidden drawing;
   console::setColor(f.foreground, f.background);
   writeLineAt(input.row, input.column, repeated(f.length, ' '));
   writeLineAt(input.row, input.column, text);
   file.close();
-  mouseShow();
 }
 
 void editFormField(std::int16_t n, std::string& text, std::int16_t& key, std::int16_t& mouseButton,

@@ -3,18 +3,20 @@
 #include <algorithm>
 
 #include "torvane/console/console.hpp"
+#include "torvane/platform/bios/video.hpp"
 #include "torvane/toolkit/dialogs/buttons.hpp"
 #include "torvane/toolkit/dialogs/dialog_text_internal.hpp"
 #include "torvane/toolkit/input/event_reader.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/screen/frames.hpp"
-#include "torvane/toolkit/screen/mouse.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 #include "torvane/toolkit/screen/rectangles.hpp"
 
 namespace torvane::toolkit {
 
 namespace {
 using namespace platform::literals;
+using platform::Video;
 using dialog_text::repeated;
 using dialog_text::writeLineAt;
 
@@ -38,18 +40,19 @@ class ListDialog {
         bar_(left_ + span_ - 3) {}
 
   std::int16_t run() {
-    mouseHide();
+    PointerHidden hidden;  // on show again once the screen is restored
     std::string screen;
-    saveRectangle(1, 1, 25, 80, screen);
+    saveRectangle(1, 1, Video::kRows, Video::kColumns, screen);
     drawDialog();
     drawEntries();
 
     std::int16_t result = 0;
     for (;;) {
       std::int16_t key = 0, column = 0, row = 0, held = 0;
-      mouseShow();
-      readEvent(key, column, row, held, kClickDelay_cs);
-      mouseHide();
+      {
+        PointerShown waiting;
+        readEvent(key, column, row, held, kClickDelay_cs);
+      }
       if (key != 0) {
         if (key == 'a' || key == 'A' || key == key::kEnter) {
           result = key == key::kEnter ? selected_ : std::int16_t{0};
@@ -69,9 +72,8 @@ class ListDialog {
         drawEntries();
       }
     }
-    restoreRectangle(1, 1, screen);
     // restoreRectangle does not touch the cursor; a click close hid it above.
-    mouseShow();
+    restoreRectangle(1, 1, screen);
     return result;
   }
 
@@ -141,11 +143,12 @@ class ListDialog {
     console::setColor(kBlack, kGrey);
     drawListBox(static_cast<std::int16_t>(top_), static_cast<std::int16_t>(top_ + 12),
                 static_cast<std::int16_t>(left_), static_cast<std::int16_t>(bar_));
-    mouseHide();
-    console::setColor(kBlack, kGrey);
-    const std::string s = "├─┤"_cp437;
-    writeLineAt(top_ + 13, left_ - 2, s[0] + repeated(span_ + 3, s[1]) + s[2]);
-    mouseShow();
+    {
+      PointerHidden drawing;
+      console::setColor(kBlack, kGrey);
+      const std::string s = "├─┤"_cp437;
+      writeLineAt(top_ + 13, left_ - 2, s[0] + repeated(span_ + 3, s[1]) + s[2]);
+    }
     drawButtonState("OK", static_cast<std::int16_t>(top_ + 14),
                     static_cast<std::int16_t>(left_ + 1), button_kind::kPush, 1);
     drawButton("Abbruch", static_cast<std::int16_t>(top_ + 14),
@@ -182,7 +185,7 @@ class ListDialog {
 
 void drawListBox(std::int16_t topRow, std::int16_t bottomRow, std::int16_t leftCol,
                  std::int16_t rightCol) {
-  mouseHide();
+  PointerHidden drawing(/*hideCursor=*/true);
   const std::string s = "┌─└│▓"_cp437;
   const int run = rightCol - leftCol - 1;
   for (int r = topRow; r <= bottomRow; ++r) {
@@ -194,8 +197,6 @@ void drawListBox(std::int16_t topRow, std::int16_t bottomRow, std::int16_t leftC
       writeLineAt(r, leftCol, s[3] + repeated(run, ' ') + s[4]);
     }
   }
-  console::setCursorVisible(false);
-  mouseShow();
 }
 
 std::int16_t selectFromList(const std::vector<std::string>& items, std::int16_t count,

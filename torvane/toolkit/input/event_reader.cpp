@@ -1,8 +1,10 @@
 #include "torvane/toolkit/input/event_reader.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "torvane/console/console.hpp"
+#include "torvane/platform/bios/bios_keys.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/input/screen_saver.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
@@ -12,51 +14,66 @@ namespace torvane::toolkit {
 namespace {
 constexpr double kDay = 86400.0;
 
-std::int16_t controlCode(std::uint8_t c) {
-  switch (c) {
-    case 27: return key::kEscape;
-    case 8: return key::kBackspace;
-    case 9: return key::kTab;
-    case 13: return key::kEnter;
-    case 11: return key::kCtrlK;
-    case 6: return key::kCtrlF;
-    case 19: return key::kCtrlS;
-    case 2: return key::kCtrlB;
-    case 21: return key::kCtrlU;
-    default: return c < 32 ? key::kOtherControl : static_cast<std::int16_t>(c);
-  }
-}
+namespace keys = platform::keys;
 
-std::int16_t extendedCode(std::uint8_t scan) {
-  if (scan >= 59 && scan <= 68) return static_cast<std::int16_t>(key::kF1 + (scan - 59));
-  if (scan >= 104 && scan <= 113) return static_cast<std::int16_t>(key::kAltF1 + (scan - 104));
-  if (scan >= 94 && scan <= 103) return static_cast<std::int16_t>(key::kCtrlF1 + (scan - 94));
-  if (scan >= 84 && scan <= 93) return static_cast<std::int16_t>(key::kShiftF1 + (scan - 84));
-  switch (scan) {
-    case 15: return key::kShiftTab;
-    case 77: return key::kRight;
-    case 75: return key::kLeft;
-    case 72: return key::kUp;
-    case 80: return key::kDown;
-    case 71: return key::kHome;
-    case 73: return key::kPageUp;
-    case 81: return key::kPageDown;
-    case 79: return key::kEnd;
-    case 133: return key::kF11;
-    case 134: return key::kF12;
-    case 135: return key::kShiftF11;
-    case 136: return key::kShiftF12;
-    case 137: return key::kCtrlF11;
-    case 82: return key::kInsert;
-    case 83: return key::kDelete;
-    case 138: return key::kCtrlF12;
-    case 139: return key::kAltF11;
-    case 140: return key::kAltF12;
-    case 115: return key::kCtrlLeft;
-    case 116: return key::kCtrlRight;
-    default: return key::kNone;
+constexpr std::uint8_t ctrl(char letter) { return static_cast<std::uint8_t>(letter - '@'); }
+
+// The toolkit code of each one-character key: the character itself from 32 on, the named
+// control characters, 899 for any other below 32.
+constexpr std::array<std::int16_t, 256> kCharacterCodes = [] {
+  std::array<std::int16_t, 256> codes{};
+  for (std::size_t c = 0; c < codes.size(); ++c) {
+    codes[c] = c < 32 ? key::kOtherControl : static_cast<std::int16_t>(c);
   }
-}
+  const auto set = [&codes](std::uint8_t c, std::int16_t code) { codes[c] = code; };
+  set(platform::asciiOf(keys::kEscape), key::kEscape);
+  set(platform::asciiOf(keys::kBackspace), key::kBackspace);
+  set(platform::asciiOf(keys::kTab), key::kTab);
+  set(platform::asciiOf(keys::kEnter), key::kEnter);
+  set(ctrl('K'), key::kCtrlK);
+  set(ctrl('F'), key::kCtrlF);
+  set(ctrl('S'), key::kCtrlS);
+  set(ctrl('B'), key::kCtrlB);
+  set(ctrl('U'), key::kCtrlU);
+  return codes;
+}();
+
+// The toolkit code of each extended key by its scan code; 0 (kNone) for a key without a
+// code of its own.
+constexpr std::array<std::int16_t, 256> kExtendedCodes = [] {
+  std::array<std::int16_t, 256> codes{};
+  const auto set = [&codes](std::uint16_t word, int code) {
+    codes[platform::scanOf(word)] = static_cast<std::int16_t>(code);
+  };
+  for (int n = 1; n <= 10; ++n) {
+    set(keys::fKey(n), key::kF1 + n - 1);
+    set(keys::shiftFKey(n), key::kShiftF1 + n - 1);
+    set(keys::ctrlFKey(n), key::kCtrlF1 + n - 1);
+    set(keys::altFKey(n), key::kAltF1 + n - 1);
+  }
+  set(keys::fKey(11), key::kF11);
+  set(keys::fKey(12), key::kF12);
+  set(keys::shiftFKey(11), key::kShiftF11);
+  set(keys::shiftFKey(12), key::kShiftF12);
+  set(keys::ctrlFKey(11), key::kCtrlF11);
+  set(keys::ctrlFKey(12), key::kCtrlF12);
+  set(keys::altFKey(11), key::kAltF11);
+  set(keys::altFKey(12), key::kAltF12);
+  set(keys::kShiftTab, key::kShiftTab);
+  set(keys::kRight, key::kRight);
+  set(keys::kLeft, key::kLeft);
+  set(keys::kUp, key::kUp);
+  set(keys::kDown, key::kDown);
+  set(keys::kHome, key::kHome);
+  set(keys::kPageUp, key::kPageUp);
+  set(keys::kPageDown, key::kPageDown);
+  set(keys::kEnd, key::kEnd);
+  set(keys::kInsert, key::kInsert);
+  set(keys::kDelete, key::kDelete);
+  set(keys::kCtrlLeft, key::kCtrlLeft);
+  set(keys::kCtrlRight, key::kCtrlRight);
+  return codes;
+}();
 
 // Seconds from `start` to `now` on a clock that falls back to 0 at midnight.
 double secondsSince(double start, double now) { return now >= start ? now - start : now + kDay - start; }
@@ -74,8 +91,8 @@ void clickDelayWait(double seconds) {
 
 std::int16_t keyCodeOf(const std::string& keyText) {
   if (keyText.empty()) return key::kNone;
-  if (keyText.size() == 1) return controlCode(static_cast<std::uint8_t>(keyText[0]));
-  return extendedCode(static_cast<std::uint8_t>(keyText[1]));
+  if (keyText.size() == 1) return kCharacterCodes[static_cast<std::uint8_t>(keyText[0])];
+  return kExtendedCodes[static_cast<std::uint8_t>(keyText[1])];
 }
 
 void readEvent(std::int16_t& key, std::int16_t& clickColumn, std::int16_t& clickRow,

@@ -6,7 +6,7 @@
 #include "torvane/console/console.hpp"
 #include "torvane/toolkit/input/event_reader.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
-#include "torvane/toolkit/screen/mouse.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 
 namespace torvane::toolkit {
 
@@ -71,10 +71,9 @@ class Field {
 
   // Draws the whole field at its place; a hidden field shows blanks only.
   void drawInitial() {
-    mouseHide();
+    PointerHidden drawing;
     console::locate(row_, column_);
     print(rules_.echo ? buffer_ : std::string(buffer_.size(), ' '));
-    mouseShow();
   }
 
   void placeCursor() const { console::locate(row_, column_ + p_ - 1, 1, 6, 7); }
@@ -134,10 +133,9 @@ class Field {
     if (!insert_) {
       buffer_[at] = static_cast<char>(c);
       if (rules_.echo) {
-        mouseHide();
+        PointerHidden drawing;
         placeCursor();
         print(std::string(1, static_cast<char>(c)));
-        mouseShow();
       }
       ++p_;
       return;
@@ -162,10 +160,9 @@ class Field {
   // Redraws the whole buffer from the field's first cell, the pointer hidden around it.
   void redraw() {
     if (!rules_.echo) return;
-    mouseHide();
+    PointerHidden drawing;
     console::locate(row_, column_);
     print(buffer_);
-    mouseShow();
   }
 
   int row_, column_, width_;

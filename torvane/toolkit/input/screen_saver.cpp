@@ -5,13 +5,16 @@
 #include <string>
 
 #include "torvane/console/console.hpp"
+#include "torvane/platform/bios/video.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 #include "torvane/toolkit/screen/rectangles.hpp"
 
 namespace torvane::toolkit {
 
 namespace {
 using namespace platform::literals;
+using platform::Video;
 
 // floor(n * r) + 1 for the next number r in [0, 1) of the seeded source.
 int draw(int n) { return static_cast<int>(std::floor(n * console::randomNumber())) + 1; }
@@ -49,15 +52,15 @@ void showBox() {
 }  // namespace
 
 void runScreenSaver() {
-  mouseHide();
+  PointerHidden saving;  // back on show once the screen is restored
   std::string screen;
-  saveRectangle(1, 1, 25, 80, screen);
+  saveRectangle(1, 1, Video::kRows, Video::kColumns, screen);
   // Rows past 25 (a 43-line screen) are kept as well, so that every cell comes back.
   const int lines = console::screenLines();
   std::string below;
-  if (lines > 25) {
-    below.assign(static_cast<std::size_t>(2 * 80 * (lines - 25) + 4), ' ');
-    copyRectangleOut(26, 1, static_cast<std::int16_t>(lines), 80, below);
+  if (lines > Video::kRows) {
+    below.assign(static_cast<std::size_t>(Video::kRowBytes * (lines - Video::kRows) + 4), ' ');
+    copyRectangleOut(Video::kRows + 1, 1, static_cast<std::int16_t>(lines), Video::kColumns, below);
   }
   console::setCursorVisible(false);
 
@@ -75,8 +78,7 @@ void runScreenSaver() {
   console::setColor(7, 0);
   console::clearScreen();
   restoreRectangle(1, 1, screen);
-  if (!below.empty()) copyRectangleIn(26, 1, below);
-  mouseShow();
+  if (!below.empty()) copyRectangleIn(Video::kRows + 1, 1, below);
 }
 
 }  // namespace torvane::toolkit

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "torvane/platform/bios/video.hpp"
 #include "torvane/platform/machine/machine.hpp"
-#include "torvane/toolkit/screen/pointer_hidden_internal.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 
 namespace torvane::toolkit {
 
 namespace {
 using namespace platform::literals;
+using platform::Video;
 
 std::string repeated(int count, char c) {
   return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
@@ -20,8 +22,8 @@ void drawBox(std::int16_t row1, std::int16_t col1, std::int16_t row2, std::int16
              std::int16_t foreground, std::int16_t background, const std::string& border,
              Flag fill) {
   const std::string b = border.size() < 9 ? "┌─┐│ │└─┘"_cp437 : border.substr(0, 9);
-  if (!(col2 >= col1 + 2 && row2 >= row1 + 2 && col1 >= 1 && row1 >= 2 && col2 <= 80 &&
-        row2 <= 25)) {
+  if (!(col2 >= col1 + 2 && row2 >= row1 + 2 && col1 >= 1 && row1 >= 2 &&
+        col2 <= Video::kColumns && row2 <= Video::kRows)) {
     return;
   }
   PointerHidden drawing;
@@ -49,7 +51,7 @@ void scrollRectangle(std::int16_t& row1, std::int16_t& col1, std::int16_t& row2,
                      std::int16_t lines, std::int16_t colour) {
   if (row1 > row2) std::swap(row1, row2);
   if (col1 > col2) std::swap(col1, col2);
-  if (!(row1 >= 2 && row2 <= 25 && col1 >= 1 && col2 <= 80)) return;
+  if (!(row1 >= 2 && row2 <= Video::kRows && col1 >= 1 && col2 <= Video::kColumns)) return;
 
   const int n = std::clamp<int>(lines, -255, 255);
   platform::Registers r;

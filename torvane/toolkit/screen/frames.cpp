@@ -1,12 +1,14 @@
 #include "torvane/toolkit/screen/frames.hpp"
 
 #include "torvane/console/console.hpp"
-#include "torvane/toolkit/screen/pointer_hidden_internal.hpp"
+#include "torvane/platform/bios/video.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 
 namespace torvane::toolkit {
 
 namespace {
 using namespace platform::literals;
+using platform::Video;
 
 struct LineSet {
   char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
@@ -104,7 +106,7 @@ void drawFrame(std::int16_t& row1, std::int16_t& col1, std::int16_t& row2, std::
     col1 = 1;
     col2 = 21;
   }
-  if (col2 < col1 + 1 || col2 > 80 || !rowsOnScreen(row1, row2)) return;
+  if (col2 < col1 + 1 || col2 > Video::kColumns || !rowsOnScreen(row1, row2)) return;
 
   const LineSet& line = singleLine();
   const int inner = col2 - col1 - 1;
@@ -118,7 +120,7 @@ void drawFrame(std::int16_t& row1, std::int16_t& col1, std::int16_t& row2, std::
 void showBanner(std::int16_t foreground, const std::string& text) {
   PointerHidden drawing(/*hideCursor=*/true);
   const int length = static_cast<int>(text.size());
-  const int c = (80 - length) / 2;
+  const int c = (Video::kColumns - length) / 2;
   if (c < 1) return;  // a text wider than 78: nothing drawn
 
   const LineSet& line = doubleLine();
@@ -132,7 +134,7 @@ void showBanner(std::int16_t foreground, const std::string& text) {
 
 void printCentered(std::int16_t row, const std::string& text) {
   PointerHidden drawing(/*hideCursor=*/true);
-  int c = (80 - static_cast<int>(text.size())) / 2;
+  int c = (Video::kColumns - static_cast<int>(text.size())) / 2;
   if (c == 0) c = 1;
   // A text wider than the screen, or a row off it: nothing is written.
   if (c < 1 || !rowsOnScreen(row, row)) return;
@@ -142,15 +144,16 @@ void printCentered(std::int16_t row, const std::string& text) {
 void drawScreenFrame() {
   PointerHidden drawing(/*hideCursor=*/true);
   const LineSet& line = doubleLine();
-  const std::string divider = frameRow("╠"_cp437[0], line.horizontal, "╣"_cp437[0], 78);
-  const std::string side = frameRow(line.vertical, ' ', line.vertical, 78);
-  writeAt(1, 1, frameRow(line.topLeft, line.horizontal, line.topRight, 78));
+  const int inner = Video::kColumns - 2;
+  const std::string divider = frameRow("╠"_cp437[0], line.horizontal, "╣"_cp437[0], inner);
+  const std::string side = frameRow(line.vertical, ' ', line.vertical, inner);
+  writeAt(1, 1, frameRow(line.topLeft, line.horizontal, line.topRight, inner));
   writeAt(2, 1, side);
   writeAt(3, 1, divider);
   for (int r = 4; r <= 20; ++r) writeAt(r, 1, side);
   writeAt(21, 1, divider);
   writeAt(22, 1, side);
-  writeAt(23, 1, frameRow(line.bottomLeft, line.horizontal, line.bottomRight, 78));
+  writeAt(23, 1, frameRow(line.bottomLeft, line.horizontal, line.bottomRight, inner));
 }
 
 }  // namespace torvane::toolkit

@@ -1,14 +1,19 @@
 #include "torvane/toolkit/screen/mouse.hpp"
 
 #include "torvane/platform/machine/machine.hpp"
+#include "torvane/toolkit/screen/mouse_internal.hpp"
 
 namespace torvane::toolkit {
 
-MousePresence& mousePresence() { return platform::pc().modules.get<MousePresence>(); }
+namespace {
+MousePresence& presenceOf(platform::Machine& m) { return m.modules.get<MousePresence>(); }
+}  // namespace
 
-bool mouseCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
-  auto& m = platform::pc();
-  auto& p = mousePresence();
+MousePresence& mousePresence() { return presenceOf(platform::pc()); }
+
+bool mouseCall(platform::Machine& m, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
+               std::int16_t& dx) {
+  auto& p = presenceOf(m);
   if (p.tested == 0) {
     const platform::FarPtr handler = m.vector(0x33);
     if (handler.isNull() ||
@@ -33,6 +38,10 @@ bool mouseCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_
     p.tested = -1;
   }
   return true;
+}
+
+bool mouseCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
+  return mouseCall(platform::pc(), ax, bx, cx, dx);
 }
 
 void mouseShow() {

@@ -2,6 +2,7 @@
 
 #include "torvane/console/console.hpp"
 #include "torvane/platform/machine/machine.hpp"
+#include "torvane/toolkit/screen/mouse_internal.hpp"
 
 namespace torvane::toolkit {
 
@@ -13,10 +14,10 @@ std::int16_t pixelOf(std::int16_t cell) { return word16((cell - 1) * 8); }
 
 Flag flagOf(bool on) { return on ? console::kTrue : console::kFalse; }
 
-void countInfo(std::int16_t function, std::int16_t& status, std::int16_t& count,
-               std::int16_t& column, std::int16_t& row) {
+void countInfo(platform::Machine& m, std::int16_t function, std::int16_t& status,
+               std::int16_t& count, std::int16_t& column, std::int16_t& row) {
   std::int16_t ax = function, bx = 0, cx = 0, dx = 0;  // BX = 0: the left button
-  if (!mouseCall(ax, bx, cx, dx)) {
+  if (!mouseCall(m, ax, bx, cx, dx)) {
     ax = 0;
     bx = 0;
   }
@@ -26,15 +27,18 @@ void countInfo(std::int16_t function, std::int16_t& status, std::int16_t& count,
   row = roundedCell(dx);
 }
 
-void setLimits(std::int16_t left, std::int16_t right, std::int16_t top, std::int16_t bottom) {
+void setLimits(platform::Machine& m, std::int16_t left, std::int16_t right, std::int16_t top,
+               std::int16_t bottom) {
   std::int16_t ax = 7, bx = 0, cx = pixelOf(left), dx = pixelOf(right);
-  mouseCall(ax, bx, cx, dx);
+  mouseCall(m, ax, bx, cx, dx);
   std::int16_t ay = 8, by = 0, cy = pixelOf(top), dy = pixelOf(bottom);
-  mouseCall(ay, by, cy, dy);
+  mouseCall(m, ay, by, cy, dy);
 }
+
+MousePollState& pollStateOf(platform::Machine& m) { return m.modules.get<MousePollState>(); }
 }  // namespace
 
-MousePollState& mousePollState() { return platform::pc().modules.get<MousePollState>(); }
+MousePollState& mousePollState() { return pollStateOf(platform::pc()); }
 
 std::int16_t roundedCell(std::int16_t pixel) {
   // pixel / 8 + 1 is a whole number of eighths, so the rounding is done exactly on them.
@@ -52,9 +56,10 @@ void mouseReset(std::int16_t& present) {
 
 void mousePoll(std::int16_t& row, std::int16_t& column, std::int16_t& leftDown,
                std::int16_t& rightDown) {
-  auto& state = mousePollState();
+  auto& m = platform::pc();
+  auto& state = pollStateOf(m);
   std::int16_t ax = 3, bx = state.buttonWord, cx = column, dx = row;
-  if (mouseCall(ax, bx, cx, dx)) {
+  if (mouseCall(m, ax, bx, cx, dx)) {
     state.buttonWord = bx;
     row = roundedCell(dx);
     column = roundedCell(cx);
@@ -75,20 +80,20 @@ void mouseMoveTo(std::int16_t& column, std::int16_t& row) {
 
 void mousePressInfo(std::int16_t& status, std::int16_t& count, std::int16_t& column,
                     std::int16_t& row) {
-  countInfo(5, status, count, column, row);
+  countInfo(platform::pc(), 5, status, count, column, row);
 }
 
 void mouseReleaseInfo(std::int16_t& status, std::int16_t& count, std::int16_t& column,
                       std::int16_t& row) {
-  countInfo(6, status, count, column, row);
+  countInfo(platform::pc(), 6, status, count, column, row);
 }
 
 void mouseSetLimits(std::int16_t left, std::int16_t right, std::int16_t top, std::int16_t bottom) {
-  setLimits(left, right, top, bottom);
+  setLimits(platform::pc(), left, right, top, bottom);
 }
 
 void mouseLimitBox(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right) {
-  setLimits(left, right, top, bottom);
+  setLimits(platform::pc(), left, right, top, bottom);
 }
 
 void mouseSetTextCursor(std::int16_t startLine, std::int16_t endLine) {

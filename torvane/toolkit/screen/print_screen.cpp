@@ -12,13 +12,16 @@ constexpr std::uint16_t kIdleVector = 0x28 * 4;         // offsets 00A0h..00A3h
 void writeVector(platform::Memory& memory, const char (&bytes)[4]) {
   memory.write(0, kPrintScreenVector, bytes, 4);
 }
+
+PrintScreenState& stateOf(platform::Machine& m) { return m.modules.get<PrintScreenState>(); }
 }  // namespace
 
-PrintScreenState& printScreenState() { return platform::pc().modules.get<PrintScreenState>(); }
+PrintScreenState& printScreenState() { return stateOf(platform::pc()); }
 
 void disablePrintScreen() {
-  auto& memory = platform::pc().memory;
-  auto& state = printScreenState();
+  auto& m = platform::pc();
+  auto& memory = m.memory;
+  auto& state = stateOf(m);
   char saved[4];
   memory.read(0, kPrintScreenVector, saved, 4);
   for (int i = 0; i < 4; ++i) state.savedVector[i] = static_cast<std::uint8_t>(saved[i]);
@@ -29,11 +32,12 @@ void disablePrintScreen() {
 }
 
 void restorePrintScreen() {
-  auto& state = printScreenState();
+  auto& m = platform::pc();
+  auto& state = stateOf(m);
   if (!state.redirected) return;
   char saved[4];
   for (int i = 0; i < 4; ++i) saved[i] = static_cast<char>(state.savedVector[i]);
-  writeVector(platform::pc().memory, saved);
+  writeVector(m.memory, saved);
   state.redirected = false;
 }
 

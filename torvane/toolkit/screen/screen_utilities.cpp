@@ -4,13 +4,15 @@
 #include <string>
 
 #include "torvane/console/console.hpp"
+#include "torvane/platform/bios/video.hpp"
 #include "torvane/toolkit/screen/frames.hpp"
-#include "torvane/toolkit/screen/pointer_hidden_internal.hpp"
+#include "torvane/toolkit/screen/pointer_hidden.hpp"
 
 namespace torvane::toolkit {
 
 namespace {
 using namespace platform::literals;
+using platform::Video;
 
 struct DesktopMode {
   int lines;
@@ -31,7 +33,7 @@ void showCharTable() {
     PointerHidden drawing(/*hideCursor=*/true);
     console::setColor(7, 0);
     console::clearScreen();
-    std::int16_t row1 = 1, col1 = 1, row2 = 25, col2 = 80;
+    std::int16_t row1 = 1, col1 = 1, row2 = Video::kRows, col2 = Video::kColumns;
     drawFrame(row1, col1, row2, col2, 7, 0);
     printCentered(2, "ASCII-Tabelle ab Zeichen #128"_cp437);
     int column = 8, row = 4;
@@ -49,16 +51,20 @@ void showCharTable() {
 }
 
 void paintDesktop(std::int16_t mode) {
-  static constexpr DesktopMode kModes[] = {{25, 1, 7}, {25, 0, 15}, {43, 1, 7}, {43, 0, 15}};
+  static constexpr DesktopMode kModes[] = {{Video::kRows, 1, 7},
+                                           {Video::kRows, 0, 15},
+                                           {Video::kTallRows, 1, 7},
+                                           {Video::kTallRows, 0, 15}};
   if (mode >= 1 && mode <= 4) {
     const DesktopMode& d = kModes[mode - 1];
     PointerHidden drawing;
-    console::setScreenSize(80, d.lines);
-    const std::string blanks(80, ' ');
+    console::setScreenSize(Video::kColumns, d.lines);
+    const std::string blanks(Video::kColumns, ' ');
     console::setColor(15, d.background);
     console::locate(1, 1);
     // Ends in the last cell of the screen without a line end, so nothing scrolls.
-    console::printText(std::string(static_cast<std::size_t>(80 * d.lines), "▒"_cp437[0]));
+    console::printText(
+        std::string(static_cast<std::size_t>(Video::kColumns * d.lines), "▒"_cp437[0]));
     console::setColor(0, d.barBackground);
     console::locate(1, 1);
     console::printText(blanks);
