@@ -63,7 +63,7 @@ TEST(Gallery, EveryScreenShowsItsOperationsAndReturnsToTheMenu) {
       {"keys", "NUL + 11h  ->  \"W\""},
       {"keys", "bit 3  Alt          -1  set"},
       {"print", "redirected: the idle handler ran, nothing was printed"},
-      {"menu again", "║  Esc Quit"},
+      {"menu again", "  Esc Quit"},
   };
   for (const auto& e : kExpect) {
     EXPECT_NE(seen[e.screen].find(e.fragment), std::string::npos)

@@ -57,7 +57,7 @@ void newLine(Machine& m) {
 void putChar(Machine& m, std::uint8_t c) {
   auto& v = m.video;
   if (state(m).pendingWrap) newLine(m);
-  auto* cell = m.videoCells() + cellOffset(v.cursorRow0, v.cursorCol0);
+  auto cell = m.visibleCells().subspan(cellOffset(v.cursorRow0, v.cursorCol0), 2);
   cell[0] = c;
   cell[1] = attribute(m);
   if (v.cursorCol0 == Video::kLastColumn0) {
@@ -95,7 +95,7 @@ void idleWait(Machine& m, std::optional<double> seconds) {
 
 void clearScreen() {
   Machine& m = platform::pc();
-  auto* cells = m.videoCells();
+  const auto cells = m.visibleCells();
   const auto a = attribute(m);
   for (int i = 0; i < m.video.rows * Video::kColumns; ++i) {
     cells[2 * i] = 0x20;
@@ -179,7 +179,7 @@ int screenChar(int row, int column) {
     badArgument();
     return 0;
   }
-  return m.videoCells()[cellOffset(row - 1, column - 1)];
+  return m.visibleCells()[cellOffset(row - 1, column - 1)];
 }
 
 int screenAttr(int row, int column) {
@@ -188,7 +188,7 @@ int screenAttr(int row, int column) {
     badArgument();
     return 0;
   }
-  return m.videoCells()[cellOffset(row - 1, column - 1) + 1];
+  return m.visibleCells()[cellOffset(row - 1, column - 1) + 1];
 }
 
 int cursorRow() { return platform::pc().video.cursorRow0 + 1; }

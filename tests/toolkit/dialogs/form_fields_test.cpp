@@ -310,7 +310,7 @@ TEST_F(Form, LeavingAnOperationShowsThePointerAgain) {
     ASSERT_EQ(pc_.machine().mouse.visibility(), 0);
     std::vector<int> seen;
     console::ErrorScope scope([&] {
-      seen.push_back(console::errorNumber());
+      seen.push_back(console::number(console::errorNumber()));
       return console::Resolution::Leave;
     });
     EXPECT_TRUE(scope.run(c.operation));
@@ -326,7 +326,7 @@ TEST_F(Form, ResumedFailedOpenReadsNothingAndClosesNothing) {
   write({field(5, 3, 6, "Name")});
   std::vector<int> seen;
   console::ErrorScope scope([&] {
-    seen.push_back(console::errorNumber());
+    seen.push_back(console::number(console::errorNumber()));
     return console::Resolution::ResumeNext;
   });
   console::openFile("mine.dat", console::FileMode::Random, kFieldFileNumber, 36);
@@ -368,7 +368,7 @@ TEST_F(Form, LeavingClosesTheFileWithoutRaisingAgain) {
   write({field(0, 3, 6, "Name")});  // row 0: writing the label raises 5 with the file open
   std::vector<int> seen;
   console::ErrorScope scope([&]() -> console::Resolution {
-    seen.push_back(console::errorNumber());
+    seen.push_back(console::number(console::errorNumber()));
     if (seen.size() > 1) console::endProgram(1, "a second error");
     closeHostDescriptorOf(dir_.path() / "EINFELD.DAT");
     return console::Resolution::Leave;
