@@ -405,6 +405,8 @@ int Fat12Volume::zeroData(const std::vector<std::uint32_t>& chain, std::uint64_t
 // ---- Directories --------------------------------------------------------------------
 
 int Fat12Volume::directory(std::uint32_t cluster, Directory*& out) {
+  // Two entries lead here (a directory inside itself, or one shared with a file): damage.
+  if (crossLinked_.count(cluster)) return err::kDeviceIo;
   if (auto it = directories_.find(cluster); it != directories_.end()) {
     out = &it->second;
     return 0;
