@@ -108,6 +108,17 @@ TEST_F(Damaged, BrokenChainsAreUnreadableAndTheRestStaysSound) {
   }
 }
 
+TEST_F(Damaged, NewFilesTakeNoClusterThatADamagedEntryClaims) {
+  std::string s = sound.bytes();
+  setEntry(s, 1000, 9);          // a stray entry leads to free cluster 9
+  setClusterOfSlot(s, 2, 10);    // B.TXT starts at free cluster 10 (its own chain lost)
+  MemoryDisk disk(s);
+  Fat12FileSystem fs(disk);
+  ASSERT_EQ(names(fs, "\").size(), 3u);
+  ASSERT_EQ(writeFile(fs, "\NEW.TXT", pattern(1200, 3)), 0);
+  EXPECT_EQ(readFile(fs, "\NEW.TXT"), pattern(1200, 3));
+}
+
 TEST_F(Damaged, ADirectoryInsideItselfEndsAnyWalk) {
   MemoryDisk disk(sound.bytes());
   {

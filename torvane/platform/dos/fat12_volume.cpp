@@ -303,7 +303,9 @@ int Fat12Volume::findFree(std::uint32_t count, std::vector<std::uint32_t>& out) 
   const std::uint32_t last = layout_.lastCluster();
   std::uint32_t c = (searchFrom_ >= 2 && searchFrom_ <= last) ? searchFrom_ : 2;
   for (std::uint32_t looked = 0; looked < layout_.clusterCount && out.size() < count; ++looked) {
-    if (next(c) == kFree) out.push_back(c);
+    // A cluster free in the table that an entry starts at or another entry leads to
+    // anyway is left alone: taking it would join a new file to a damaged one.
+    if (next(c) == kFree && pointedAt_[c] == 0 && !starts_.count(c)) out.push_back(c);
     c = c == last ? 2 : c + 1;
   }
   if (out.size() < count) return err::kDiskFull;
