@@ -114,9 +114,9 @@ TEST_F(Damaged, NewFilesTakeNoClusterThatADamagedEntryClaims) {
   setClusterOfSlot(s, 2, 10);    // B.TXT starts at free cluster 10 (its own chain lost)
   MemoryDisk disk(s);
   Fat12FileSystem fs(disk);
-  ASSERT_EQ(names(fs, "\").size(), 3u);
-  ASSERT_EQ(writeFile(fs, "\NEW.TXT", pattern(1200, 3)), 0);
-  EXPECT_EQ(readFile(fs, "\NEW.TXT"), pattern(1200, 3));
+  ASSERT_EQ(names(fs, "\\").size(), 3u);
+  ASSERT_EQ(writeFile(fs, "\\NEW.TXT", pattern(1200, 3)), 0);
+  EXPECT_EQ(readFile(fs, "\\NEW.TXT"), pattern(1200, 3));
 }
 
 TEST_F(Damaged, ADirectoryInsideItselfEndsAnyWalk) {
