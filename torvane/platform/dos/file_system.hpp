@@ -118,11 +118,6 @@ class FileSystem {
   // The volume label (empty when there is none) and serial number (0: none).
   virtual std::string label() { return {}; }
   virtual std::uint32_t serialNumber() { return 0; }
-  // True when two paths lie on different file systems below the drive's root (a mount
-  // point), so that a walk of the drive stops there.
-  virtual bool crossesFileSystem(const std::string& /*parent*/, const std::string& /*child*/) {
-    return false;
-  }
 };
 
 }  // namespace torvane::platform

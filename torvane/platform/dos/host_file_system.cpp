@@ -426,10 +426,5 @@ std::uint32_t HostFileSystem::serialNumber() {
   return static_cast<std::uint32_t>(vfs.f_fsid ^ (vfs.f_fsid >> 32));
 }
 
-bool HostFileSystem::crossesFileSystem(const std::string& parent, const std::string& child) {
-  struct stat a {}, b {};
-  if (::stat(parent.c_str(), &a) != 0 || ::stat(child.c_str(), &b) != 0) return true;
-  return a.st_dev != b.st_dev;
-}
 
 }  // namespace torvane::platform

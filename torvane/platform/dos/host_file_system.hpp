@@ -34,7 +34,6 @@ class HostFileSystem final : public FileSystem {
   DosError setAttributes(const std::string& path, std::uint8_t attributes) override;
   DosError space(std::uint64_t& freeBytes, std::uint64_t& totalBytes) override;
   std::uint32_t serialNumber() override;
-  bool crossesFileSystem(const std::string& parent, const std::string& child) override;
 
  private:
   enum class Lookup { Found, Missing, Ambiguous };

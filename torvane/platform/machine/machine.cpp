@@ -18,6 +18,7 @@ Machine::Machine(Host& host, MachineOptions options) : host_(&host), options_(op
   for (int n = 0; n < 256; ++n) setVector(static_cast<std::uint8_t>(n), iretStub());
   setVector(0x05, installService(printScreenService));
   setVector(0x10, installService(videoService));
+  setVector(0x13, installService(diskService));
   setVector(0x16, installService(keyboardService));
   setVector(0x21, installService(dosService));
   setVector(0x28, installService(idleService));

@@ -7,6 +7,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "torvane/platform/bios/floppy_drives.hpp"
 #include "torvane/platform/bios/keyboard.hpp"
 #include "torvane/platform/bios/video.hpp"
 #include "torvane/platform/machine/host.hpp"
@@ -48,6 +49,7 @@ class Machine {
   Video video;
   Keyboard keyboard;
   MouseDriver mouse;
+  FloppyDrives floppies;
   Random random;
   ModuleStates modules;
 

@@ -7,6 +7,7 @@ namespace torvane::platform {
 class Machine;
 
 void videoService(Machine& m, Registers& r);        // interrupt 10h
+void diskService(Machine& m, Registers& r);         // interrupt 13h
 void keyboardService(Machine& m, Registers& r);     // interrupt 16h
 void mouseService(Machine& m, Registers& r);        // interrupt 33h
 void idleService(Machine& m, Registers& r);         // interrupt 28h

@@ -1,0 +1,50 @@
+#pragma once
+// A disk as a row of 512-byte sectors, numbered from 0 (LBA), as the file system inside it
+// reads and writes it. The floppy drive (floppy_drives.hpp) is one; tests and the fuzz
+// targets keep a disk in memory.
+#include <cstdint>
+
+namespace torvane::platform {
+
+// The statuses of the firmware's disk service (AH after interrupt 13h), which the sector
+// operations report too.
+namespace disk_status {
+inline constexpr std::uint8_t kOk = 0x00;
+inline constexpr std::uint8_t kBadCommand = 0x01;
+inline constexpr std::uint8_t kAddressMarkNotFound = 0x02;  // nothing formatted there
+inline constexpr std::uint8_t kWriteProtected = 0x03;
+inline constexpr std::uint8_t kSectorNotFound = 0x04;       // past the end of the disk
+inline constexpr std::uint8_t kDiskChanged = 0x06;
+inline constexpr std::uint8_t kControllerFailure = 0x20;    // the image could not be read or written
+inline constexpr std::uint8_t kTimeout = 0x80;              // no disk in the drive
+}  // namespace disk_status
+
+inline constexpr std::uint32_t kSectorBytes = 512;
+
+class SectorDevice {
+ public:
+  virtual ~SectorDevice() = default;
+
+  // True when a disk is there to be read.
+  virtual bool ready() = 0;
+  virtual bool writeProtected() = 0;
+  // The sectors the disk holds; 0 for an unformatted one.
+  virtual std::uint32_t sectorCount() = 0;
+  // Changes whenever the disk in the drive, or its content, may have changed behind the
+  // back of whoever reads it through this device: a new disk, a format, an image changed
+  // from outside. What was read before is void once it moves.
+  virtual std::uint64_t generation() = 0;
+
+  // Reads or writes `count` sectors from `lba` on. A disk status; on failure nothing is
+  // known about how much was transferred.
+  virtual std::uint8_t readSectors(std::uint32_t lba, std::uint32_t count, std::uint8_t* out) = 0;
+  virtual std::uint8_t writeSectors(std::uint32_t lba, std::uint32_t count,
+                                    const std::uint8_t* in) = 0;
+  // Makes everything written durable. 0 or a disk status.
+  virtual std::uint8_t flush() = 0;
+  // Lays the disk out anew with `sectors` sectors, all zero (what formatting does before
+  // it writes a file system). Moves the generation. A disk status.
+  virtual std::uint8_t reformat(std::uint32_t sectors) = 0;
+};
+
+}  // namespace torvane::platform

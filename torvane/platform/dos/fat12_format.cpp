@@ -1,0 +1,235 @@
+#include "torvane/platform/dos/fat12_format.hpp"
+
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "torvane/platform/dos/fat12_volume.hpp"
+#include "torvane/platform/dos/file_attributes.hpp"
+#include "torvane/platform/dos/dos_errors.hpp"
+#include "torvane/platform/text/cp437.hpp"
+
+namespace torvane::platform {
+
+using namespace fat12;
+using namespace literals;
+
+namespace {
+constexpr std::uint32_t kBootCodeAt = 0x3E;
+
+// The boot code, loaded at 0000:7C00 by the firmware. It prints the NUL-ended message
+// that follows it through the video service's teletype output, waits for a key and asks
+// the firmware to start again.
+// clang-format off
+constexpr std::uint8_t kBootCode[] = {
+    0xFA,                    // 3E  cli
+    0x31, 0xC0,              // 3F  xor  ax, ax
+    0x8E, 0xD8,              // 41  mov  ds, ax
+    0x8E, 0xD0,              // 43  mov  ss, ax
+    0xBC, 0x00, 0x7C,        // 45  mov  sp, 7C00h
+    0xFB,                    // 48  sti
+    0xBE, 0x60, 0x7C,        // 49  mov  si, 7C60h      ; the message
+    0xAC,                    // 4C  print: lodsb
+    0x08, 0xC0,              // 4D  or   al, al
+    0x74, 0x09,              // 4F  jz   wait (5A)
+    0xB4, 0x0E,              // 51  mov  ah, 0Eh        ; teletype output
+    0xBB, 0x07, 0x00,        // 53  mov  bx, 0007h      ; page 0, light grey
+    0xCD, 0x10,              // 56  int  10h
+    0xEB, 0xF2,              // 58  jmp  print (4C)
+    0x31, 0xC0,              // 5A  wait: xor ax, ax    ; read a key
+    0xCD, 0x16,              // 5C  int  16h
+    0xCD, 0x19,              // 5E  int  19h            ; start again
+};
+// clang-format on
+static_assert(kBootCodeAt + sizeof kBootCode == 0x60, "the message follows the code at 60h");
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+const std::string& systemMessage() {
+  static const std::string s = "Diese Diskette trägt das System des Torvane-PC."_cp437 +
+                               std::string(kLineEnd) +
+                               "Sie startet nur in diesem PC. Taste drücken..."_cp437 +
+                               std::string(kLineEnd);
+  return s;
+}
+const std::string& plainMessage() {
+  static const std::string s = "Keine Systemdiskette."_cp437 + std::string(kLineEnd) +
+                               "Diskette wechseln und Taste drücken..."_cp437 +
+                               std::string(kLineEnd);
+  return s;
+}
+
+std::uint32_t serialFromTime(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  const std::uint32_t high = ((tm.tm_mon + 1) << 8 | tm.tm_mday) + (tm.tm_sec << 8);
+  const std::uint32_t low = (tm.tm_hour << 8 | tm.tm_min) + (1900 + tm.tm_year);
+  return ((high & 0xFFFF) << 16) | (low & 0xFFFF);
+}
+
+bool labelFields(std::string_view label, NameFields& out) {
+  out.fill(' ');
+  if (label.size() > 11) return false;
+  constexpr std::string_view kForbidden = "*?/\\|.,;:+=<>[]\"";
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(label[i]);
+    if (b < 0x20 || b == 0x7F || kForbidden.find(static_cast<char>(b)) != std::string_view::npos) {
+      return false;
+    }
+    out[i] = static_cast<char>(foldCase(b));
+  }
+  return label.empty() || label[0] != ' ';
+}
+
+void setTableEntry(std::vector<std::uint8_t>& table, std::uint32_t c, std::uint16_t v) {
+  const std::size_t at = c + c / 2;
+  if (c & 1) {
+    table[at] = static_cast<std::uint8_t>((table[at] & 0x0F) | ((v << 4) & 0xF0));
+    table[at + 1] = static_cast<std::uint8_t>(v >> 4);
+  } else {
+    table[at] = static_cast<std::uint8_t>(v & 0xFF);
+    table[at + 1] = static_cast<std::uint8_t>((table[at + 1] & 0xF0) | ((v >> 8) & 0x0F));
+  }
+}
+
+Entry rootEntry(const NameFields& fields, std::uint8_t attributes, std::uint16_t cluster,
+                std::uint32_t size, std::int64_t now) {
+  Entry e{};
+  std::memcpy(e.data(), fields.data(), 11);
+  e[11] = attributes;
+  std::uint16_t date, time;
+  dosStamp(now, date, time);
+  put16(&e[14], time);
+  put16(&e[16], date);
+  put16(&e[18], date);
+  put16(&e[22], time);
+  put16(&e[24], date);
+  put16(&e[26], cluster);
+  put32(&e[28], size);
+  return e;
+}
+}  // namespace
+
+const std::vector<SystemFile>& systemFiles() {
+  static const std::string kKeepNotice =
+      "Diese Datei gehört zum System der Diskette. Bitte nicht löschen."_cp437 +
+      std::string(kLineEnd);
+  static const std::vector<SystemFile> files = {
+      {"TVBIOS.SYS", "TVBIOS  Torvane-PC, Ein- und Ausgabeteil des Systems."_cp437 +
+                         std::string(kLineEnd) + kKeepNotice + "\x1A"},
+      {"TVDOS.SYS", "TVDOS   Torvane-PC, Kern des Systems: Dateien, Laufwerke, Befehle."_cp437 +
+                        std::string(kLineEnd) + kKeepNotice + "\x1A"},
+  };
+  return files;
+}
+
+FormatResult formatFloppy(SectorDevice& disk, FloppyFormat format, const FormatOptions& options) {
+  FormatResult result;
+  const FloppyGeometry& g = floppyGeometry(format);
+  NameFields label;
+  if (!disk.ready()) return result.error = DosError::NotReady, result;
+  if (!labelFields(options.label, label)) return result.error = DosError::InvalidName, result;
+  if (disk.writeProtected()) return result.error = DosError::WriteProtected, result;
+  const std::int64_t now = options.clock ? options.clock() : static_cast<std::int64_t>(std::time(nullptr));
+  result.serial = options.serial.value_or(serialFromTime(now));
+
+  auto failed = [&](std::uint8_t status) {
+    result.error = dosErrorOfDiskStatus(status);
+    return status != disk_status::kOk;
+  };
+  if (failed(disk.reformat(g.sectors()))) return result;
+
+  // Every track, cylinder by cylinder, as a format writes them.
+  const std::uint32_t perCylinder = std::uint32_t{g.heads} * g.sectorsPerTrack;
+  const std::vector<std::uint8_t> zeros(std::size_t{perCylinder} * kSectorBytes, 0);
+  for (int c = 0; c < g.cylinders; ++c) {
+    if (failed(disk.writeSectors(static_cast<std::uint32_t>(c) * perCylinder, perCylinder,
+                                 zeros.data()))) {
+      return result;
+    }
+    if (options.progress) options.progress(c + 1, g.cylinders);
+  }
+
+  // The boot sector and its parameter block.
+  std::uint8_t boot[kSectorBytes] = {};
+  boot[0] = 0xEB;
+  boot[1] = kBootCodeAt - 2;
+  boot[2] = 0x90;
+  std::memcpy(boot + 3, "TORVANE ", 8);
+  put16(boot + 11, kSectorBytes);
+  boot[13] = g.sectorsPerCluster;
+  put16(boot + 14, 1);  // reserved sectors: the boot sector
+  boot[16] = 2;         // copies of the table
+  put16(boot + 17, g.rootEntries);
+  put16(boot + 19, static_cast<std::uint16_t>(g.sectors()));
+  boot[21] = g.media;
+  put16(boot + 22, g.sectorsPerFat);
+  put16(boot + 24, g.sectorsPerTrack);
+  put16(boot + 26, g.heads);
+  boot[36] = 0x00;  // drive number
+  boot[38] = 0x29;  // the extended block follows
+  put32(boot + 39, result.serial);
+  std::memcpy(boot + 43, options.label.empty() ? "NO NAME    " : label.data(), 11);
+  std::memcpy(boot + 54, "FAT12   ", 8);
+  std::memcpy(boot + kBootCodeAt, kBootCode, sizeof kBootCode);
+  const std::string& message = options.withSystem ? systemMessage() : plainMessage();
+  std::memcpy(boot + 0x60, message.data(), message.size());  // NUL-ended by the zeros after it
+  boot[510] = 0x55;
+  boot[511] = 0xAA;
+  const auto layout = parseBootSector(boot, g.sectors());
+  if (!layout) return result.error = DosError::GeneralFailure, result;
+  const std::uint32_t cb = layout->clusterBytes();
+
+  std::vector<std::uint8_t> table(std::size_t{g.sectorsPerFat} * kSectorBytes, 0);
+  setTableEntry(table, 0, static_cast<std::uint16_t>(0xF00 | g.media));
+  setTableEntry(table, 1, 0xFFF);
+  std::vector<Entry> root;
+
+  // The system files: first on the disk, one after the other from cluster 2.
+  std::uint32_t cluster = 2;
+  if (options.withSystem) {
+    for (const SystemFile& f : systemFiles()) {
+      const auto clusters = static_cast<std::uint32_t>((f.bytes.size() + cb - 1) / cb);
+      std::vector<std::uint8_t> data(std::size_t{clusters} * cb, 0);
+      std::memcpy(data.data(), f.bytes.data(), f.bytes.size());
+      if (failed(disk.writeSectors(layout->firstSectorOf(cluster), clusters * g.sectorsPerCluster,
+                                   data.data()))) {
+        return result;
+      }
+      for (std::uint32_t i = 0; i < clusters; ++i) {
+        setTableEntry(table, cluster + i,
+                      i + 1 < clusters ? static_cast<std::uint16_t>(cluster + i + 1) : kEndOfChain);
+      }
+      root.push_back(rootEntry(*nameFields(f.name),
+                               attr::kReadOnly | attr::kHidden | attr::kSystem,
+                               static_cast<std::uint16_t>(cluster),
+                               static_cast<std::uint32_t>(f.bytes.size()), now));
+      cluster += clusters;
+      result.systemBytes += std::uint64_t{clusters} * cb;
+    }
+  }
+  if (!options.label.empty()) root.push_back(rootEntry(label, attr::kVolumeLabel, 0, 0, now));
+
+  // The tables, the root directory, and the boot sector last: a format that stops early
+  // leaves no disk that looks formatted.
+  for (std::uint32_t copy = 0; copy < 2; ++copy) {
+    if (failed(disk.writeSectors(layout->fatStart + copy * g.sectorsPerFat, g.sectorsPerFat,
+                                 table.data()))) {
+      return result;
+    }
+  }
+  std::vector<std::uint8_t> rootBytes(std::size_t{layout->rootSectors} * kSectorBytes, 0);
+  for (std::size_t i = 0; i < root.size(); ++i) {
+    std::memcpy(&rootBytes[i * kEntryBytes], root[i].data(), kEntryBytes);
+  }
+  if (failed(disk.writeSectors(layout->rootStart, layout->rootSectors, rootBytes.data())) ||
+      failed(disk.writeSectors(0, 1, boot)) || failed(disk.flush())) {
+    return result;
+  }
+  result.totalBytes = std::uint64_t{layout->clusterCount} * cb;
+  result.freeBytes = result.totalBytes - result.systemBytes;
+  return result;
+}
+
+}  // namespace torvane::platform
