@@ -129,7 +129,10 @@ void showBanner(std::int16_t foreground, const std::string& text) {
   console::printText(frameRow(line.topLeft, line.horizontal, line.topRight, length));
   writeAt(12, c, frameRow(line.vertical, ' ', line.vertical, length));
   writeAt(13, c, frameRow(line.bottomLeft, line.horizontal, line.bottomRight, length));
-  writeAt(12, c + 1, text);
+  // The text ends with a line end, so the cursor waits at row 13, column 1: a caller that
+  // prints on from there (the format dialog's empty lines) scrolls the banner up with them.
+  console::locate(12, c + 1);
+  console::printText(text, true);
 }
 
 void printCentered(std::int16_t row, const std::string& text) {

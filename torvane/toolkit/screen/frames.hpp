@@ -16,7 +16,9 @@ void drawWindowFrame(std::int16_t foreground, std::int16_t background, std::int1
 // are written back.
 void drawFrame(std::int16_t& row1, std::int16_t& col1, std::int16_t& row2, std::int16_t& col2,
                std::int16_t foreground, std::int16_t background);
-// A one-line notice centred in a double frame on rows 11 to 13.
+// A one-line notice centred in a double frame on rows 11 to 13, in foreground fg (the
+// background stays); the cursor is left hidden at row 13, column 1. A text wider than 78
+// draws nothing.
 void showBanner(std::int16_t foreground, const std::string& text);
 // The text centred on `row`.
 void printCentered(std::int16_t row, const std::string& text);
