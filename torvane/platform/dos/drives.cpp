@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "torvane/platform/dos/fat12_file_system.hpp"
 #include "torvane/platform/dos/host_file_system.hpp"
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
@@ -89,6 +90,34 @@ DosError Drives::unreachable(char d) const {
   return isFloppy(d) ? DosError::NotReady : DosError::InvalidDrive;
 }
 
+void Drives::attachFloppies(Machine& m) {
+  if (floppiesAttached_) return;
+  floppiesAttached_ = true;
+  for (int i = 0; i < FloppyDrives::kCount; ++i) {
+    FloppyDrive& floppy = m.floppies.drive(i);
+    const char letter = static_cast<char>('A' + i);
+    Drive& slot = drives_[static_cast<std::size_t>(i)];
+    slot.fs = std::make_unique<Fat12FileSystem>(floppy);
+    slot.directory = slot.fs->root();
+    slot.disk = &floppy;
+    slot.diskGeneration = floppy.generation();
+    const std::string variable = std::string("TORVANE_FLOPPY_") + letter;
+    if (const char* image = std::getenv(variable.c_str()); image && *image) {
+      FloppyDrive::InsertOptions options;
+      options.writeProtected = std::getenv((variable + "_RO").c_str()) != nullptr;
+      (void)floppy.insert(image, options);
+    }
+  }
+}
+
+const std::string& Drives::startDirectory(const Drive& slot) const {
+  if (slot.disk && slot.disk->generation() != slot.diskGeneration) {
+    slot.diskGeneration = slot.disk->generation();
+    slot.directory = slot.fs->root();
+  }
+  return slot.directory;
+}
+
 DosError Drives::selectDrive(char letter) {
   if (!isAsciiLetter(letter)) return DosError::InvalidParameter;
   const char d = upper(letter);
@@ -116,7 +145,7 @@ std::string Drives::currentDirectory(char letter) const {
   const char d = letter == 0 ? current_ : upper(letter);
   const Drive* slot = drive(d);
   if (!slot) return isFloppy(d) ? std::string(1, d) + ":\\" : std::string();
-  return std::string(1, d) + ":" + slot->fs->dosPath(slot->directory);
+  return std::string(1, d) + ":" + slot->fs->dosPath(startDirectory(*slot));
 }
 
 Location Drives::resolve(std::string_view name) const {
@@ -146,7 +175,7 @@ Location Drives::resolve(std::string_view name) const {
   } else if (!rest.empty() && isSeparator(rest[0])) {
     request.start = slot.fs->root();
   } else {
-    request.start = slot.directory;
+    request.start = startDirectory(slot);
   }
   splitComponents(rest, request);
   r.error = slot.fs->resolve(request, r.path);
@@ -184,23 +213,11 @@ FileSystem* Drives::fileSystem(char letter) const {
   return slot ? slot->fs.get() : nullptr;
 }
 
-void Drives::insertDisk(char drive, std::string imagePath) {
-  const char d = upper(drive);
-  if (isFloppy(d)) images_[d - 'A'] = std::move(imagePath);
+Drives& drives(Machine& m) {
+  Drives& d = m.modules.get<Drives>();
+  d.attachFloppies(m);
+  return d;
 }
-
-void Drives::ejectDisk(char drive) {
-  const char d = upper(drive);
-  if (isFloppy(d)) images_[d - 'A'].reset();
-}
-
-std::optional<std::string> Drives::diskImage(char drive) const {
-  const char d = upper(drive);
-  if (isFloppy(d)) return images_[d - 'A'];
-  return std::nullopt;
-}
-
-Drives& drives() { return pc().modules.get<Drives>(); }
-Drives& drives(Machine& m) { return m.modules.get<Drives>(); }
+Drives& drives() { return drives(pc()); }
 
 }  // namespace torvane::platform

@@ -14,8 +14,11 @@
 // Any drive letter can be mounted on a file system: a host folder (whose root is then
 // that drive's "\"), or a disk image. The environment variable TORVANE_DRIVE_<letter>
 // (for example TORVANE_DRIVE_D=/home/me/dos) mounts a host folder when a machine starts.
-// A: and B: are floppy drives: empty, they are not ready (NotReady). Other letters that
-// hold nothing do not exist (InvalidDrive).
+// A: and B: are the machine's floppy drives (bios/floppy_drives.hpp) with the FAT12 file
+// system of the disk they hold: empty, they are not ready (NotReady); a new disk starts
+// at its root directory. TORVANE_FLOPPY_A and TORVANE_FLOPPY_B name image files to insert
+// when a machine starts (write-protected when TORVANE_FLOPPY_A_RO, ..._B_RO is set). Other
+// letters that hold nothing do not exist (InvalidDrive).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -23,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "torvane/platform/bios/sector_device.hpp"
 #include "torvane/platform/dos/dos_errors.hpp"
 #include "torvane/platform/dos/file_system.hpp"
 
@@ -76,16 +80,21 @@ class Drives {
   void unmount(char letter);
   FileSystem* fileSystem(char letter) const;
 
-  // Puts a disk image (host path) into floppy drive A or B, or takes it out.
-  void insertDisk(char drive, std::string imagePath);
-  void ejectDisk(char drive);
-  std::optional<std::string> diskImage(char drive) const;
+  // Puts the FAT12 file systems of the machine's floppy drives behind A: and B: (done once,
+  // by drives(m)) and inserts the images the environment names.
+  void attachFloppies(Machine& m);
 
  private:
   struct Drive {
     std::unique_ptr<FileSystem> fs;
-    std::string directory;  // the current directory: a path of `fs`
+    // The current directory, a path of `fs`. A floppy drive's goes back to the root when
+    // a new disk comes: the resolving that notices it is const.
+    mutable std::string directory;
+    SectorDevice* disk = nullptr;
+    mutable std::uint64_t diskGeneration = 0;
   };
+  // The directory a name starts from on drive `slot`: its root after a disk change.
+  const std::string& startDirectory(const Drive& slot) const;
   const Drive* drive(char upperLetter) const;
   Drive* drive(char upperLetter);
   // Why a name on drive `d` cannot be reached, or None.
@@ -93,7 +102,7 @@ class Drives {
 
   char current_ = kHostDrive;
   std::array<Drive, 26> drives_;
-  std::optional<std::string> images_[2];
+  bool floppiesAttached_ = false;
 };
 
 // The drives of the current machine, or of machine m.
