@@ -160,12 +160,12 @@ void messageBox(std::int16_t row, std::int16_t col, const std::string& text,
   for (std::size_t i = 0; i < 3; ++i) {
     buttons[i].face = "< " + (i == 0 ? face1 : *labels[i]) + " >";
   }
-  const int len1 = static_cast<int>(label1.size());
   const int len2 = static_cast<int>(label2.size());
   const int len3 = static_cast<int>(label3.size());
   buttons[0].column = col + 2;
   buttons[0].clickFirst = col + 2;
-  buttons[0].clickLast = col + len1 + 5;
+  // Button 1's area reaches its closing ">", also when it shows "OK" for an empty label.
+  buttons[0].clickLast = col + static_cast<int>(face1.size()) + 5;
   buttons[1].column = col + (width - len2) / 2;
   buttons[1].clickFirst = buttons[1].column;
   buttons[1].clickLast = buttons[1].column + len2 + 2;
