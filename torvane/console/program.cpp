@@ -1,5 +1,6 @@
 #include "torvane/console/program.hpp"
 
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -11,11 +12,18 @@
 
 namespace torvane::console {
 
+namespace {
+// Messages start with the name the program was started under, as other tools' do.
+std::string prefixed(const std::string& text) {
+  return std::string(program_invocation_short_name) + ": " + text;
+}
+}  // namespace
+
 int runProgram(const std::function<void()>& body) {
   std::string whyNot;
   auto session = platform::TerminalSession::open({}, whyNot);
   if (!session) {
-    std::fprintf(stderr, "torvane: %s\n", whyNot.c_str());
+    std::fprintf(stderr, "%s\n", prefixed(whyNot).c_str());
     return 1;
   }
   int status = 0;
@@ -30,7 +38,7 @@ int runProgram(const std::function<void()>& body) {
     signal = stop.signal;
   } catch (const std::exception& e) {
     status = 1;
-    message = std::string("torvane: ") + e.what();
+    message = prefixed(e.what());
   }
   // However the program ended, open files are closed (written data reaches the disk)
   // before the terminal is given back. A close that fails reports like any error.
@@ -41,7 +49,7 @@ int runProgram(const std::function<void()>& body) {
     if (message.empty()) message = end.message;
   } catch (const std::exception& e) {
     if (status == 0) status = 1;
-    if (message.empty()) message = std::string("torvane: ") + e.what();
+    if (message.empty()) message = prefixed(e.what());
   }
   session->restore();
   session.reset();
