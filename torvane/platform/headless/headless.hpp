@@ -3,6 +3,10 @@
 // pasted text and clock steps, on a virtual clock that jumps to the next scripted event or
 // deadline, so that waits take no real time. Tests of every layer and programs' own tests
 // use it. While a Headless lives, its machine is the current one.
+//
+//   Headless pc({.machine = {.screenRows = 43}});   // a 43-line screen from the start
+//   pc.type("3").key(keys::kEnter).printScreen();
+//   runMainMenu();                                   // the program runs against the script
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,7 +28,6 @@ struct HeadlessOptions {
   // How long (virtual seconds) the program may go on waiting on deadlines alone after the
   // script's last step before the run counts as hung.
   double idleLimitSeconds = 3600.0;
-  std::string term = "xterm-256color";  // for `bytes`
 };
 
 // The program waited for input that the script does not hold.
@@ -43,11 +46,14 @@ class Headless final : public Host {
   Machine& machine() { return *machine_; }
 
   // Script steps. Each call adds one step; a step's events all arrive together, at the
-  // first idle wait after the step before it (plus any `wait`).
+  // first idle wait after the step before it (plus any `wait`). A step of keys only is due
+  // as soon as the step before it has arrived (and its `wait` has passed): keys typed
+  // ahead, which the program finds in the key buffer at its next look, idle wait or not.
+  // (Terminal bytes, decoded as the terminal back end decodes them, become a step with
+  // `events`: see the terminal back end's key decoder.)
   Headless& type(std::string_view cp437);  // the keys that type these characters
   Headless& key(std::uint16_t word, bool shift = false, bool ctrl = false, bool alt = false);
-  Headless& bytes(std::string_view terminalBytes);  // what a terminal would send
-  Headless& paste(std::string_view utf8);           // a bracketed paste
+  Headless& printScreen();                 // the Print Screen key: interrupt 05h
   Headless& press(int row1, int col1, std::uint8_t buttons = 1);
   Headless& release();
   Headless& click(int row1, int col1, std::uint8_t buttons = 1);  // a press step, a release step
@@ -81,7 +87,9 @@ class Headless final : public Host {
 
   Instant now() override;
   void idle(Machine&, std::optional<std::int64_t> deadline_ms) override;
+  void poll(Machine&) override;
   Headless& add(Step step);
+  std::int64_t frontDue_ms() const;
   void deliverFront();
 
   HeadlessOptions options_;
