@@ -229,6 +229,12 @@ TEST(MessageBox, AnswersToHotLettersTabEnterAndClicks) {
       {"click button 2, last cell of its area", jaNein, clickAt(8, 28), 2},
       {"click on button 2's closing bracket", jaNein, clickAt(8, 29), 1},
       {"click above the button row", jaNein, clickAt(7, 22), 1},
+      {"click on the \"OK\" shown for an empty label1", {"", "Nein", ""},
+       [](Headless& h) { h.click(8, 16).key(keys::kTab).key(keys::kEnter); }, 1},
+      {"click on the closing bracket of \"< OK >\"", {"", "Nein", ""},
+       [](Headless& h) { h.click(8, 17).key(keys::kTab).key(keys::kEnter); }, 1},
+      {"click right of \"< OK >\"", {"", "Nein", ""},
+       [](Headless& h) { h.click(8, 18).key(keys::kTab).key(keys::kEnter); }, 2},
       {"click button 3", oneAndThree, clickAt(8, 42), 3},
       {"click on button 3's closing bracket", oneAndThree, clickAt(8, 43), 1},
   };
