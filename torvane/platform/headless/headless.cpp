@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/bios/screen_svg.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::platform {
@@ -168,5 +169,7 @@ std::string Headless::cells() const {
   return std::string(reinterpret_cast<const char*>(p),
                      static_cast<std::size_t>(machine_->video.rows) * 160);
 }
+
+std::string Headless::svg() const { return screenSvg(*machine_); }
 
 }  // namespace torvane::platform

@@ -44,6 +44,7 @@ class Headless final : public Host {
   Headless& operator=(const Headless&) = delete;
 
   Machine& machine() { return *machine_; }
+  const Machine& machine() const { return *machine_; }
 
   // Script steps. Each call adds one step; a step's events all arrive together, at the
   // first idle wait after the step before it (plus any `wait`). A step of keys only is due
@@ -73,6 +74,7 @@ class Headless final : public Host {
   std::uint8_t attrAt(int row1, int col1) const;
   std::string attrs(int row1) const;   // one row's attribute bytes as two hex digits each
   std::string cells() const;           // the raw character/attribute bytes of every row
+  std::string svg() const;             // the screen as an SVG image (bios/screen_svg.hpp)
   int cursorRow() const { return machine_->video.cursorRow0 + 1; }
   int cursorColumn() const { return machine_->video.cursorCol0 + 1; }
   bool cursorVisible() const { return machine_->video.cursorVisible; }
