@@ -90,6 +90,13 @@ build subdirectory
 expect_program_name "$WORK/subdirectory/program_consumer"
 [ ! -e "$WORK/subdirectory/torvane/torvane" ] || fail "the programs are built for a subproject"
 
+step "add_subdirectory without the terminal back end, without pkg-config"
+configure subdirectory-headless -DTORVANE_SOURCE="$SOURCE" -DHEADLESS_ONLY=ON \
+  -DTORVANE_TERMINAL=OFF -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON \
+  || { cat "$WORK/subdirectory-headless.log"; fail "configure"; }
+build subdirectory-headless
+"$WORK/subdirectory-headless/headless_consumer"
+
 step "pkg-config"
 PC_DIR=$(dirname "$(find "$PREFIX" -name torvane.pc)")
 flags=$(PKG_CONFIG_PATH="$PC_DIR" pkg-config --cflags --libs torvane)

@@ -21,7 +21,8 @@ namespace torvane::platform {
 // Destroyed, the hook puts the previous vector back. If a later hook (or any other vector
 // change) has been put over it meanwhile, the vector stays as it is and this hook's entry
 // only hands each call on from then on, so that the later hook's chain stays whole. The
-// handler must not raise interrupt n itself: that runs the hook again.
+// handler must not raise interrupt n itself (that runs the hook again), and the hook is
+// not destroyed from inside its own handler.
 class InterruptHook {
  public:
   using Previous = std::function<void(Registers&)>;

@@ -52,9 +52,7 @@ void Machine::callHandler(FarPtr target, Registers& r) {
   if (memory.data()[at] == kIret) return;
   const auto it = services_.find(at);
   if (it == services_.end()) return;
-  // A copy: the service may replace itself (an interrupt hook that is taken away).
-  const Service service = it->second;
-  service(*this, r);
+  it->second(*this, r);
 }
 
 void Machine::replaceService(FarPtr entry, Service service) {

@@ -65,7 +65,7 @@ class Machine {
   // Places a service in the ROM and returns its entry point (its first byte is not IRET).
   FarPtr installService(Service service);
   // What the entry point of an installed service runs from now on; an empty `service`
-  // removes it, and the entry then does nothing.
+  // removes it, and the entry then does nothing. Not from inside that service's own call.
   void replaceService(FarPtr entry, Service service);
   FarPtr iretStub() const { return {kRomSegment, kIretOffset}; }
 
