@@ -24,7 +24,7 @@ TEST(GalleryExport, WritesTheMenuAndEveryScreenWithItsFurtherViews) {
   for (const auto& e : fs::directory_iterator(out)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   ASSERT_EQ(names.size(), 1 + allScreens().size() + 3 + 1) << "menu, screens, 3 more desktops, "
-                                                               "a message box";
+                                                              "a message box";
   EXPECT_EQ(names.front(), "00-menu.svg");
 
   struct Expect {

@@ -26,7 +26,8 @@ inline std::string screenSnapshot(const platform::Headless& pc) {
   return out;
 }
 
-inline void expectScreenSnapshot(const platform::Headless& pc, const std::filesystem::path& expected,
+inline void expectScreenSnapshot(const platform::Headless& pc,
+                                 const std::filesystem::path& expected,
                                  std::source_location where = std::source_location::current()) {
   const std::string seen = screenSnapshot(pc);
   std::string wanted;
@@ -54,8 +55,8 @@ inline void expectScreenSnapshot(const platform::Headless& pc, const std::filesy
   ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
       << "the screen differs from " << expected.string() << " at line " << line
       << (wanted.empty() ? " (no expected file)" : "") << "\n  expected: \"" << lineA
-      << "\"\n      seen: \"" << lineB << "\"\n  what was seen: "
-      << beside(".seen.txt").string() << " and " << beside(".seen.svg").string();
+      << "\"\n      seen: \"" << lineB << "\"\n  what was seen: " << beside(".seen.txt").string()
+      << " and " << beside(".seen.svg").string();
 }
 
 }  // namespace torvane::test_support

@@ -12,8 +12,8 @@
 namespace torvane::test_support {
 
 // Every event the bytes decode to, pending sequences resolved as a pause would.
-inline std::vector<platform::InputEvent> terminalEvents(std::string_view bytes,
-                                                        const std::string& term = "xterm-256color") {
+inline std::vector<platform::InputEvent> terminalEvents(
+    std::string_view bytes, const std::string& term = "xterm-256color") {
   platform::KeyDecoder decoder(term);
   decoder.feed(bytes);
   std::vector<platform::InputEvent> events;

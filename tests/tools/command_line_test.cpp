@@ -19,7 +19,7 @@ TEST(PrintableArgument, LeavesNoControlCharacterForTheTerminal) {
       {std::string("a\0b", 3), "a\\x00b"},
       {"tab\there\n", "tab\\x09here\\x0a"},
       {"\x7f", "\\x7f"},
-      {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},  // a C1 control in UTF-8
+      {std::string("\xc2\x9b") + "2J", "\\xc2\\x9b2J"},  // a C1 control in UTF-8
       {"\xff", "\\xff"},
       {"back\\slash", "back\\\\slash"},  // so that an escape shown is never ambiguous
   };

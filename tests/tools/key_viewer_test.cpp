@@ -14,7 +14,7 @@ using test_support::expectTextAt;
 TEST(KeyViewer, AKeyAfterAHeldClickShowsItsBiosWord) {
   Headless pc;
   pc.press(10, 20).wait(1).release();
-  pc.wait(1).type("a");                            // arrives well after the release
+  pc.wait(1).type("a");  // arrives well after the release
   pc.key(keys::kEscape).key(keys::kEscape);
   tools::runKeyViewer();
   EXPECT_TRUE(pc.scriptDone());

@@ -17,10 +17,12 @@ std::optional<int> answerHelpOrVersion(int argc, char** argv, const ProgramText&
     version = version || isOption(argv[i], "--version");
   }
   if (!help && !version) return std::nullopt;
-  const std::string text = help ? std::string(program.help)
-                                : std::string(program.name) + " " + std::string(program.version) + "\n";
+  const std::string text =
+      help ? std::string(program.help)
+           : std::string(program.name) + " " + std::string(program.version) + "\n";
   if (writeStandardOutput(text)) return 0;
-  return fail(program.name, std::string("cannot write to standard output: ") + std::strerror(errno));
+  return fail(program.name,
+              std::string("cannot write to standard output: ") + std::strerror(errno));
 }
 
 std::string printableArgument(std::string_view argument) {

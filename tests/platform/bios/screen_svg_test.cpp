@@ -17,9 +17,10 @@ void putCell(Machine& m, int row1, int col1, std::uint8_t ch, std::uint8_t attr)
 
 TEST(ScreenSvg, IsTheWholeScreenAtNineBySixteenPixelsACell) {
   Headless pc;
-  EXPECT_EQ(screenSvg(pc.machine()).rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                                          "width=\"720\" height=\"400\" viewBox=\"0 0 720 400\">",
-                                          0),
+  EXPECT_EQ(screenSvg(pc.machine())
+                .rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                       "width=\"720\" height=\"400\" viewBox=\"0 0 720 400\">",
+                       0),
             0u);
   Headless tall({.machine = {.screenRows = 43}});
   putCell(tall.machine(), 43, 80, 'Z', 0x07);
@@ -44,11 +45,12 @@ TEST(ScreenSvg, DrawsEachCellsGlyphAndColours) {
       {'<', 0x07, true, ">&lt;</text>"},
       {0x8E, 0x07, true, ">\u00C4</text>"},
       {'B', 0x8F, true, "<g class=\"blink\"><text x=\"18\" y=\"29\" fill=\"#FFFFFF\">B</text></g>"},
-      {'B', 0xCF, true, "fill=\"#AA0000\"/>"},  // blink on: bit 7 blinks, red background
+      {'B', 0xCF, true, "fill=\"#AA0000\"/>"},   // blink on: bit 7 blinks, red background
       {'B', 0xCF, false, "fill=\"#FF5555\"/>"},  // blink off: bright red background
       {0xDB, 0x04, true, "<rect x=\"18\" y=\"16\" width=\"9\" height=\"16\" fill=\"#AA0000\"/>"},
       {0xDC, 0x04, true, "<rect x=\"18\" y=\"24\" width=\"9\" height=\"8\" fill=\"#AA0000\"/>"},
-      {0xB1, 0x1F, true, "<rect x=\"18\" y=\"16\" width=\"9\" height=\"16\" fill=\"url(#shade2-15)\"/>"},
+      {0xB1, 0x1F, true,
+       "<rect x=\"18\" y=\"16\" width=\"9\" height=\"16\" fill=\"url(#shade2-15)\"/>"},
       {0xB1, 0x1F, true, "<pattern id=\"shade2-15\""},
   };
   for (const auto& c : kCases) {

@@ -24,6 +24,7 @@ constexpr std::array<const char*, 16> kPalette = {
 enum class Shape { Blank, Glyph, Full, Lower, Upper, Left, Right, Light, Medium, Dark };
 
 Shape shapeOf(std::uint8_t c) {
+  // clang-format off
   switch (c) {
     case 0x00: case 0x20: case 0xFF: return Shape::Blank;
     case 0xDB: return Shape::Full;
@@ -36,6 +37,7 @@ Shape shapeOf(std::uint8_t c) {
     case 0xB2: return Shape::Dark;
     default: return Shape::Glyph;
   }
+  // clang-format on
 }
 
 struct Cell {
@@ -64,16 +66,23 @@ std::string formatted(const char* pattern, auto... args) {
 
 void appendEscaped(std::string& out, char32_t c) {
   switch (c) {
-    case U'&': out += "&amp;"; return;
-    case U'<': out += "&lt;"; return;
-    case U'>': out += "&gt;"; return;
-    default: appendUtf8(out, c);
+    case U'&':
+      out += "&amp;";
+      return;
+    case U'<':
+      out += "&lt;";
+      return;
+    case U'>':
+      out += "&gt;";
+      return;
+    default:
+      appendUtf8(out, c);
   }
 }
 
 std::string rect(int x, int y, int w, int h, const std::string& fill) {
   return formatted("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>", x, y, w, h,
-                fill.c_str());
+                   fill.c_str());
 }
 
 // The pattern id of a shade in colour fg; its pixels lie on a 2 x 2 grid.
@@ -128,10 +137,17 @@ std::string screenSvg(std::span<const std::uint8_t> cells, const Video& video) {
       const std::string colour = kPalette[static_cast<std::size_t>(first.fg)];
       std::string drawn;
       switch (shape) {
-        case Shape::Blank: break;
-        case Shape::Full: drawn = rect(x, y, w, kCellHeight, colour); break;
-        case Shape::Lower: drawn = rect(x, y + kCellHeight / 2, w, kCellHeight / 2, colour); break;
-        case Shape::Upper: drawn = rect(x, y, w, kCellHeight / 2, colour); break;
+        case Shape::Blank:
+          break;
+        case Shape::Full:
+          drawn = rect(x, y, w, kCellHeight, colour);
+          break;
+        case Shape::Lower:
+          drawn = rect(x, y + kCellHeight / 2, w, kCellHeight / 2, colour);
+          break;
+        case Shape::Upper:
+          drawn = rect(x, y, w, kCellHeight / 2, colour);
+          break;
         case Shape::Left:
         case Shape::Right:
           for (int k = c; k < end; ++k) {
@@ -174,8 +190,8 @@ std::string screenSvg(std::span<const std::uint8_t> cells, const Video& video) {
     const int bottom = std::min(kCellHeight, (video.cursorEnd + 1) * kCellHeight / lines);
     const Cell under = cellAt(cells, video, cursorRow0, cursorCol0);
     body += "<g class=\"blink\">" +
-            rect(cursorCol0 * kCellWidth, cursorRow0 * kCellHeight + top, kCellWidth,
-                 bottom - top, kPalette[static_cast<std::size_t>(under.fg)]) +
+            rect(cursorCol0 * kCellWidth, cursorRow0 * kCellHeight + top, kCellWidth, bottom - top,
+                 kPalette[static_cast<std::size_t>(under.fg)]) +
             "</g>";
     blinks = true;
   }
@@ -189,8 +205,9 @@ std::string screenSvg(std::span<const std::uint8_t> cells, const Video& video) {
       "<style>text{font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,monospace;"
       "font-size:15px;white-space:pre}";
   if (blinks) {
-    out += ".blink{animation:blink 1.07s step-end infinite}"
-           "@keyframes blink{50%{visibility:hidden}}";
+    out +=
+        ".blink{animation:blink 1.07s step-end infinite}"
+        "@keyframes blink{50%{visibility:hidden}}";
   }
   out += "</style>\n";
   if (!defs.empty()) out += "<defs>" + defs + "</defs>\n";

@@ -20,9 +20,8 @@ InterruptHook::~InterruptHook() {
     return;
   }
   const FarPtr previous = previous_;
-  machine_.replaceService(entry_, [previous](Machine& mm, Registers& r) {
-    mm.callHandler(previous, r);
-  });
+  machine_.replaceService(entry_,
+                          [previous](Machine& mm, Registers& r) { mm.callHandler(previous, r); });
 }
 
 }  // namespace torvane::platform
