@@ -1,8 +1,9 @@
 #pragma once
 // The headless back end: the machine runs in process against a script of keys, clicks,
-// pasted text and clock steps, on a virtual clock that jumps to the next scripted event or
-// deadline, so that waits take no real time. Tests of every layer and programs' own tests
-// use it. While a Headless lives, its machine is the current one.
+// the Print Screen key, input events of any kind and clock steps, on a virtual clock that
+// jumps to the next scripted event or deadline, so that waits take no real time. Tests of
+// every layer and programs' own tests use it. While a Headless lives, its machine is the
+// current one.
 //
 //   Headless pc({.machine = {.screenRows = 43}});   // a 43-line screen from the start
 //   pc.type("3").key(keys::kEnter).printScreen();
