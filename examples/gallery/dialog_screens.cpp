@@ -10,6 +10,7 @@
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
+#include "torvane/platform/bios/bios_keys.hpp"
 #include "torvane/toolkit/dialogs/buttons.hpp"
 #include "torvane/toolkit/dialogs/error_messages.hpp"
 #include "torvane/toolkit/dialogs/form_fields.hpp"
@@ -283,8 +284,9 @@ void showForm() {
 // ---- Error texts ------------------------------------------------------------------------
 
 void showErrorTexts() {
+  // The message box takes no Escape: its buttons' letters, Tab, Enter and clicks only.
   beginScreen("Error texts: errorMessageText shown in a message box",
-              "Weiter: the next number   Abbruch or Esc: back to the menu");
+              "W or Enter: Weiter, the next number   A: Abbruch, back to the menu");
   paintPattern(2, 24);
   const int16_t numbers[] = {53, 61, 70, 71, 76, 15, 99};
   for (const int16_t n : numbers) {
@@ -306,8 +308,10 @@ void showErrorTexts() {
 
 std::vector<GalleryScreen> dialogScreens() {
   return {
-      {"Message box", showMessageBoxes}, {"Selection list", showSelectionList},
-      {"Buttons", showButtons},          {"Form from EINFELD.DAT", showForm},
+      {"Message box", showMessageBoxes, {platform::charKey('3')}},
+      {"Selection list", showSelectionList},
+      {"Buttons", showButtons},
+      {"Form from EINFELD.DAT", showForm},
       {"Error texts", showErrorTexts},
   };
 }

@@ -13,6 +13,9 @@ namespace torvane::gallery {
 struct GalleryScreen {
   std::string title;           // code page 437, as the menu shows it
   std::function<void()> show;  // runs the screen until the user leaves it
+  // For exportScreens: keys (BIOS key words) that lead to further views of the screen;
+  // the view after each one is an image of its own.
+  std::vector<std::uint16_t> exportKeys = {};
 };
 
 // Boxes, scrolling, frames, banner, character table, desktops, mouse, keyboard routines
@@ -29,6 +32,14 @@ std::vector<GalleryScreen> allScreens();
 // The menu: shows the screens' titles, runs the one chosen (digit or letter, arrows and
 // Enter, or a click), and returns when the user presses Escape or picks "Quit".
 void runGallery(const std::vector<GalleryScreen>& screens);
+
+// Writes the menu and every screen as SVG images into `directory` (made when missing),
+// each run headless as it shows itself before its first wait for input: "00-menu.svg",
+// then one file per screen named after its number and title ("06-desktops-25-and-43-
+// lines.svg"), and "-2", "-3", ... for the views after its exportKeys. False, with the
+// reason in `whyNot`, when a file cannot be written.
+bool exportScreens(const std::vector<GalleryScreen>& screens, const std::string& directory,
+                   std::string& whyNot);
 
 // ---- Helpers for the screens -----------------------------------------------------------
 

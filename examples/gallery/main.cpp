@@ -1,27 +1,49 @@
 // torvane-gallery: every group of toolkit operations on a screen of its own.
-#include <cstdio>
-#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "gallery.hpp"
+#include "tools/command_line/command_line.hpp"
 #include "torvane/console/program.hpp"
 
+namespace {
+constexpr const char* kHelp =
+    "usage: torvane-gallery [--export DIR | --help | --version]\n"
+    "\n"
+    "A menu of screens, each showing one group of toolkit operations live: boxes,\n"
+    "scrolling, frames, banner, the character table, the desktops (25 and 43 lines),\n"
+    "the mouse, shift flags and Alt keys, print screen, and the dialogs. Choose with\n"
+    "the arrows and Enter, the entry's key or a click; Escape goes back and quits.\n"
+    "Needs a terminal of at least 80x25 (80x43 for the 43-line desktops).\n"
+    "\n"
+    "  --export DIR  write the menu and every screen as an SVG image into DIR, without\n"
+    "                a terminal\n";
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(
-        "usage: torvane-gallery\n"
-        "\n"
-        "A menu of screens, each showing one group of toolkit operations live: boxes,\n"
-        "scrolling, frames, banner, the character table, the desktops (25 and 43 lines),\n"
-        "the mouse, shift flags and Alt keys, print screen, and the dialogs. Choose with\n"
-        "the arrows and Enter, the entry's key or a click; Escape goes back and quits.\n"
-        "Needs a terminal of at least 80x25 (80x43 for the 43-line desktops).\n",
-        stdout);
+  using namespace torvane;
+  const tools::ProgramText program{"torvane-gallery", TORVANE_VERSION, kHelp};
+  if (const auto status = tools::answerHelpOrVersion(argc, argv, program)) return *status;
+  if (argc > 1) {
+    const std::string_view option = argv[1];
+    std::string directory;
+    int next = 2;  // the first argument after the option
+    if (option == "--export") {
+      if (argc < 3) return tools::fail(program.name, "--export needs a directory (try --help)", 2);
+      directory = argv[2];
+      next = 3;
+    } else if (option.starts_with("--export=")) {
+      directory = std::string(option.substr(9));
+    } else {
+      return tools::unknownArgument(program.name, option);
+    }
+    if (argc > next) return tools::unknownArgument(program.name, argv[next]);
+    if (directory.empty()) return tools::fail(program.name, "--export needs a directory", 2);
+    std::string whyNot;
+    if (!gallery::exportScreens(gallery::allScreens(), directory, whyNot)) {
+      return tools::fail(program.name, whyNot);
+    }
     return 0;
   }
-  if (argc > 1) {
-    std::fprintf(stderr, "torvane-gallery: unknown argument '%s' (try --help)\n", argv[1]);
-    return 2;
-  }
-  return torvane::console::runProgram(
-      [] { torvane::gallery::runGallery(torvane::gallery::allScreens()); });
+  return console::runProgram([] { gallery::runGallery(gallery::allScreens()); });
 }

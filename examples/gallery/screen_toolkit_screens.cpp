@@ -7,6 +7,7 @@
 
 #include "gallery.hpp"
 #include "torvane/console/console.hpp"
+#include "torvane/platform/bios/bios_keys.hpp"
 #include "torvane/platform/bios/video.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/machine/machine.hpp"
@@ -414,7 +415,8 @@ std::vector<GalleryScreen> screenToolkitScreens() {
       {"Window frames and shadows", showFrames},
       {"Banner and centred text", showBannerScreen},
       {"Character table", showTable},
-      {"Desktops, 25 and 43 lines", showDesktops},
+      {"Desktops, 25 and 43 lines", showDesktops,
+       {platform::charKey(' '), platform::charKey(' '), platform::charKey(' ')}},
       {"Mouse", showMouse},
       {"Shift flags and Alt keys", showKeyboard},
       {"Print screen", showPrintScreen},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 #include "tests/support/temp_files.hpp"
@@ -60,7 +61,8 @@ TEST(Errors, TheProgramFrameTakesEveryWayAProgramEnds) {
       {"returns", [] {}, 0, 0, ""},
       {"endProgram", [] { endProgram(3, "bye"); }, 3, 0, "bye"},
       {"stop signal", [] { throw platform::StopSignal(15); }, 0, 15, ""},
-      {"exception", [] { throw std::runtime_error("broken"); }, 1, 0, "torvane: broken"},
+      {"exception", [] { throw std::runtime_error("broken"); }, 1, 0,
+       std::string(program_invocation_short_name) + ": broken"},
       {"unhandled error", [] { (void)raiseError(RunError::DiskNotReady); }, 1, 0,
        "run-time error 71: Diskette / Platte nicht bereit. Diskette einlegen."},
   };

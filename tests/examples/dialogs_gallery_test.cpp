@@ -130,5 +130,13 @@ TEST_F(DialogScreens, ErrorTextsInAMessageBox) {
   expectShown("general", "Bitte wählen Sie jetzt Abbruch.");
 }
 
+TEST_F(DialogScreens, ErrorTextsFooterNamesTheKeysTheBoxTakes) {
+  pc_.run(snap("first")).key(keys::kEscape).run(snap("after Escape")).type("a");
+  show("Error texts");
+  expectShown("first", "W or Enter: Weiter, the next number   A: Abbruch, back to the menu");
+  EXPECT_EQ(seen_["first"].find("Esc"), std::string::npos) << "the box takes no Escape";
+  expectShown("after Escape", "errorMessageText(53)");
+}
+
 }  // namespace
 }  // namespace torvane::gallery

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/screen_snapshot.hpp"
 #include "tests/support/screen_text.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/console/console.hpp"
@@ -65,6 +66,17 @@ TEST(MainMenu, DrawsTheMainScreenWithItsColours) {
   // "9" leaves a cleared light-grey-on-black screen.
   EXPECT_EQ(pc.text(), std::string(25, '\n'));
   EXPECT_EQ(pc.attrAt(1, 1), 0x07);
+}
+
+// The whole main screen and the description, cell by cell and colour by colour.
+TEST(MainMenu, ScreensMatchTheirSnapshots) {
+  const fs::path dir = fs::path(TORVANE_SOURCE_DIR) / "tests/maximizer/screens";
+  Headless pc;
+  pc.run([&](Headless& h) { test_support::expectScreenSnapshot(h, dir / "main_menu.txt"); });
+  pc.type("1").key(keys::kEnter);
+  pc.run([&](Headless& h) { test_support::expectScreenSnapshot(h, dir / "description.txt"); });
+  pc.type(" ");
+  runToQuit(pc);
 }
 
 TEST(MainMenu, ChoicesThatMeanNothingAskAgainWithoutRedrawing) {

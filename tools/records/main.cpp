@@ -8,6 +8,7 @@
 //
 // The description's format is in tools/records/record_text.hpp. Exit status: 0 done,
 // 1 the input could not be read or built (the reason on standard error), 2 wrong usage.
+// --help and --version answer on standard output.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,15 +16,34 @@
 #include <sstream>
 #include <string>
 
+#include "tools/command_line/command_line.hpp"
 #include "tools/records/record_text.hpp"
 
 namespace {
 
 using torvane::tools::RecordKind;
 
+constexpr const char* kName = "torvane-records";
 constexpr const char* kUsage =
     "usage: torvane-records build DESCRIPTION.txt OUTPUT.dat\n"
-    "       torvane-records dump buttons|fields FILE.dat\n";
+    "       torvane-records dump buttons|fields FILE.dat\n"
+    "       torvane-records --help | --version\n";
+constexpr const char* kHelp =
+    "usage: torvane-records build DESCRIPTION.txt OUTPUT.dat\n"
+    "       torvane-records dump buttons|fields FILE.dat\n"
+    "       torvane-records --help | --version\n"
+    "\n"
+    "Makes the toolkit's record files from a text description, and shows them as text:\n"
+    "  build  reads the description of buttons or of form fields and writes einknopf.dat\n"
+    "         or EINFELD.DAT (written beside and renamed, so a failure leaves no half file)\n"
+    "  dump   writes the description of a button file or a field file to standard output\n";
+
+// The usage on standard error, for a command line that does not fit it.
+int wrongUsage(const std::string& why) {
+  torvane::tools::fail(kName, why);
+  std::cerr << kUsage;
+  return 2;
+}
 
 bool readWhole(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -53,21 +73,21 @@ bool writeWhole(const std::string& path, const std::string& bytes) {
   return !ec;
 }
 
-int fail(const std::string& message) {
-  std::cerr << "torvane-records: " << message << "\n";
-  return 1;
-}
+int fail(const std::string& message) { return torvane::tools::fail(kName, message); }
+
+// A file name as the user gave it, safe to show.
+std::string shown(const std::string& path) { return torvane::tools::printableArgument(path); }
 
 int build(const std::string& input, const std::string& output) {
   std::string description;
-  if (!readWhole(input, description)) return fail(input + ": cannot be read");
+  if (!readWhole(input, description)) return fail(shown(input) + ": cannot be read");
   try {
     const auto built = torvane::tools::buildRecords(description);
-    if (!writeWhole(output, built.bytes)) return fail(output + ": cannot be written");
+    if (!writeWhole(output, built.bytes)) return fail(shown(output) + ": cannot be written");
     return 0;
   } catch (const torvane::tools::RecordTextError& e) {
     const std::string where = e.line() > 0 ? ":" + std::to_string(e.line()) : std::string();
-    return fail(input + where + ": " + e.reason());
+    return fail(shown(input) + where + ": " + e.reason());
   }
 }
 
@@ -78,11 +98,11 @@ int dump(const std::string& kindName, const std::string& input) {
   } else if (kindName == "fields") {
     kind = RecordKind::Fields;
   } else {
-    std::cerr << kUsage;
-    return 2;
+    return wrongUsage("dump takes buttons or fields, not '" +
+                      torvane::tools::printableArgument(kindName) + "'");
   }
   std::string bytes;
-  if (!readWhole(input, bytes)) return fail(input + ": cannot be read");
+  if (!readWhole(input, bytes)) return fail(shown(input) + ": cannot be read");
   std::cout << torvane::tools::describeRecords(kind, bytes);
   std::cout.flush();
   return std::cout ? 0 : fail("standard output cannot be written");
@@ -91,9 +111,13 @@ int dump(const std::string& kindName, const std::string& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const torvane::tools::ProgramText program{kName, TORVANE_VERSION, kHelp};
+  if (const auto status = torvane::tools::answerHelpOrVersion(argc, argv, program)) return *status;
   const std::string command = argc > 1 ? argv[1] : "";
-  if (argc == 4 && command == "build") return build(argv[2], argv[3]);
-  if (argc == 4 && command == "dump") return dump(argv[2], argv[3]);
-  std::cerr << kUsage;
-  return 2;
+  if (command != "build" && command != "dump") {
+    if (argc == 1) return wrongUsage("a command is needed");
+    return wrongUsage("unknown command '" + torvane::tools::printableArgument(command) + "'");
+  }
+  if (argc != 4) return wrongUsage(command + " takes two arguments");
+  return command == "build" ? build(argv[2], argv[3]) : dump(argv[2], argv[3]);
 }

@@ -1,33 +1,23 @@
 // torvane: sets the missiles, bombs and money of a saved game to their largest values.
-#include <cstdio>
-#include <cstring>
-
+#include "tools/command_line/command_line.hpp"
 #include "torvane/console/program.hpp"
 #include "torvane/maximizer/main_menu.hpp"
 
 namespace {
-constexpr const char* kUsage =
+constexpr const char* kHelp =
     "usage: torvane [--help | --version]\n"
     "\n"
     "An interactive text-mode program: choose from the menu, type the path of a saved\n"
     "game, and it writes 255 into the game's missile and bomb counts (choice 3) or into\n"
     "its two money bytes (choice 2). Nothing else in the file changes. Work on a copy.\n"
     "Needs a terminal of at least 80x25. Keys: digits and Enter in the menu, Escape in\n"
-    "the path field to clear it, 9 to quit; a mouse click confirms a field.\n";
-}
+    "the path field to clear it (Escape and Enter on the empty field go back to the menu\n"
+    "without writing), 9 to quit; a mouse click confirms a field.\n";
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("torvane %s\n", TORVANE_VERSION);
-    return 0;
-  }
-  if (argc > 1) {
-    std::fprintf(stderr, "torvane: unknown argument '%s' (try --help)\n", argv[1]);
-    return 2;
-  }
+  const torvane::tools::ProgramText program{"torvane", TORVANE_VERSION, kHelp};
+  if (const auto status = torvane::tools::answerHelpOrVersion(argc, argv, program)) return *status;
+  if (argc > 1) return torvane::tools::unknownArgument(program.name, argv[1]);
   return torvane::console::runProgram([] { torvane::maximizer::runMainMenu(); });
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "torvane/platform/bios/bios_keys.hpp"
 #include "torvane/platform/headless/headless.hpp"
+#include "torvane/platform/machine/interrupt_hook.hpp"
 
 namespace torvane::platform {
 namespace {
@@ -32,6 +35,76 @@ TEST(Headless, StepsArriveOnePerIdleAfterTheirWait) {
   EXPECT_EQ(pc.elapsed_ms(), 5000);
   EXPECT_EQ(*m.keyboard.pop(), keys::kEnter);
   EXPECT_TRUE(pc.scriptDone());
+}
+
+// Interrupt 16h function 01h: the key word waiting, if any.
+std::optional<std::uint16_t> keyWaiting(Machine& m) {
+  Registers r;
+  r.setAh(0x01);
+  m.interrupt(0x16, r);
+  if (r.zero()) return std::nullopt;
+  return r.ax;
+}
+
+std::uint16_t readKey(Machine& m) {
+  Registers r;
+  r.setAh(0x00);
+  m.interrupt(0x16, r);
+  return r.ax;
+}
+
+TEST(Headless, KeysTypedAheadAreInTheBufferAtTheFirstLook) {
+  Headless pc;
+  pc.type("a").key(keys::kEnter).wait(2).type("b");
+  Machine& m = pc.machine();
+  EXPECT_EQ(keyWaiting(m), charKey('a')) << "due at the start: no idle wait needed";
+  EXPECT_EQ(readKey(m), charKey('a'));
+  EXPECT_EQ(readKey(m), keys::kEnter) << "typed right after it";
+  EXPECT_EQ(keyWaiting(m), std::nullopt) << "b comes two seconds later";
+  EXPECT_EQ(pc.idleCalls(), 0u);
+  EXPECT_EQ(readKey(m), charKey('b')) << "reading waits idly for it";
+  EXPECT_EQ(pc.elapsed_ms(), 2000);
+  EXPECT_TRUE(pc.scriptDone());
+}
+
+TEST(Headless, ClicksAndCodeStepsArriveOnlyAtAnIdleWait) {
+  Headless pc;
+  bool ran = false;
+  pc.run([&](Headless&) { ran = true; }).type("a");
+  Machine& m = pc.machine();
+  EXPECT_EQ(keyWaiting(m), std::nullopt);
+  EXPECT_FALSE(ran);
+  Headless other;
+  other.click(3, 4).type("b");
+  EXPECT_EQ(keyWaiting(other.machine()), std::nullopt);
+  EXPECT_EQ(other.machine().mouse.held(), 0);
+}
+
+TEST(Headless, StartsWith43LinesWhenAsked) {
+  Headless pc({.machine = {.screenRows = 43}});
+  Machine& m = pc.machine();
+  EXPECT_EQ(m.video.rows, 43);
+  EXPECT_EQ(pc.text().size(), 43u) << "43 empty rows";
+  EXPECT_EQ(m.mouse.maxY(), 43 * 8 - 1) << "the pointer reaches the last row";
+  Registers r;
+  r.ax = 0x1114;  // back to the 8x16 font: 25 lines
+  m.interrupt(0x10, r);
+  EXPECT_EQ(m.video.rows, 25);
+  for (const int rows : {0, 24, 50}) {
+    EXPECT_THROW(Headless({.machine = {.screenRows = rows}}), std::invalid_argument) << rows;
+  }
+}
+
+TEST(Headless, PrintScreenRaisesInterrupt5AtItsStep) {
+  Headless pc;
+  int prints = 0;
+  InterruptHook count(pc.machine(), 0x05, [&](Registers&, const auto&) { ++prints; });
+  pc.type("a").printScreen().type("b");
+  Machine& m = pc.machine();
+  EXPECT_EQ(readKey(m), charKey('a'));
+  EXPECT_EQ(prints, 0);
+  EXPECT_EQ(readKey(m), charKey('b')) << "the print comes at the idle wait before b";
+  EXPECT_EQ(prints, 1);
 }
 
 }  // namespace

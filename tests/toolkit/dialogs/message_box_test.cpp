@@ -113,7 +113,7 @@ TEST(MessageBoxLayout, ButtonsFromLabels) {
           {true,  "< Nein >", 'N', 22, 22, 28},     // centred; the area stops short of ">"
           {false, "<  >",     -1,  37, 37, 39}}}},
       {"empty label1 is OK without a hot letter", {"", "", ""}, 22, 36, {{
-          {true,  "< OK >",   -1,  12, 12, 15},     // the area counts the label as passed
+          {true,  "< OK >",   -1,  12, 12, 17},     // the area covers the "OK" shown
           {false, "<  >",     -1,  21, 21, 23},
           {false, "<  >",     -1,  31, 31, 33}}}},
       {"button 3 without button 2", {"Ja", "", "Abbruch"}, 31, 45, {{
@@ -294,6 +294,12 @@ TEST(MessageBox, AnswersToHotLettersTabEnterAndClicks) {
       {"click button 2, last cell of its area", jaNein, clickAt(8, 28), 2},
       {"click on button 2's closing bracket", jaNein, clickAt(8, 29), 1},
       {"click above the button row", jaNein, clickAt(7, 22), 1},
+      {"click on the \"OK\" shown for an empty label1", {"", "Nein", ""},
+       [](Headless& h) { h.click(8, 16).key(keys::kTab).key(keys::kEnter); }, 1},
+      {"click on the closing bracket of \"< OK >\"", {"", "Nein", ""},
+       [](Headless& h) { h.click(8, 17).key(keys::kTab).key(keys::kEnter); }, 1},
+      {"click right of \"< OK >\"", {"", "Nein", ""},
+       [](Headless& h) { h.click(8, 18).key(keys::kTab).key(keys::kEnter); }, 2},
       {"click button 3", oneAndThree, clickAt(8, 42), 3},
       {"click on button 3's closing bracket", oneAndThree, clickAt(8, 43), 1},
   };

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/terminal_input.hpp"
 #include "tests/support/toolkit_fixture.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/platform/bios/bios_keys.hpp"
@@ -248,7 +249,7 @@ TEST(EditField, PathFieldTakesAPastedPathWithBlanks) {
   Headless pc;
   console::setColor(7, 0);
   console::clearScreen();
-  pc.paste("C:\\Spiele\\Mein Spiel\\save1.dat");
+  test_support::pasteText(pc, "C:\\Spiele\\Mein Spiel\\save1.dat");
   script(pc, kEnter);
   const auto r = edit(7, 2, 70, "", " ");
   EXPECT_EQ(r.text, "C:\\Spiele\\Mein Spiel\\save1.dat ");

@@ -157,9 +157,8 @@ TEST(ScreenSaver, KeyGivesBackEveryCellAndLeavesTheCursorHidden) {
   EXPECT_EQ(pc.machine().mouse.visibility(), 0) << "the pointer is back";
   EXPECT_EQ(console::currentForeground(), 7);
   EXPECT_EQ(console::currentBackground(), 0);
-  EXPECT_EQ(console::readKey(), "") << "x ended it and was dropped; y has not arrived yet";
-  console::idleWait(0);
-  EXPECT_EQ(console::readKey(), "y");
+  EXPECT_EQ(console::readKey(), "y") << "x ended it and was dropped; y, typed after it, waits";
+  EXPECT_EQ(console::readKey(), "");
 }
 
 TEST(ScreenSaver, KeyWaitingAtTheStartEndsItBeforeAnyBox) {

@@ -183,6 +183,18 @@ TEST(Centered, StartsAtHalfTheSpareColumnsAndAtLeastOne) {
   }
 }
 
+TEST(Centered, TextWiderThanTheScreenDrawsNothingAnywhere) {
+  for (const std::size_t length : {81u, 82u, 200u}) {
+    for (const std::int16_t row : {std::int16_t{10}, std::int16_t{25}}) {
+      Headless pc;
+      paintDistinctCells(pc.machine());
+      const auto before = pc.cells();
+      printCentered(row, std::string(length, 'x'));
+      EXPECT_EQ(pc.cells(), before) << "length " << length << " on row " << row;
+    }
+  }
+}
+
 TEST(ScreenFrame, DoubleFrameOverRowsOneToTwentyThree) {
   Headless pc;
   paintPattern(pc.machine());

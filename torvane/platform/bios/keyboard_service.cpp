@@ -6,6 +6,7 @@ namespace torvane::platform {
 namespace {
 // Read key: waits (idly) until a key is there, then removes it.
 void readKey(Machine& m, Registers& r) {
+  m.host().poll(m);
   while (!m.keyboard.waiting()) {
     m.armIdle(std::nullopt);
     Registers idle;
@@ -16,6 +17,7 @@ void readKey(Machine& m, Registers& r) {
 
 // Key waiting: ZF clear and AX = the key when one is there, ZF set otherwise.
 void peekKey(Machine& m, Registers& r) {
+  m.host().poll(m);
   if (auto w = m.keyboard.peek()) {
     r.ax = *w;
     r.setZero(false);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "torvane/platform/bios/bios_keys.hpp"
-#include "torvane/platform/terminal/key_decoder.hpp"
+#include "torvane/platform/bios/screen_svg.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::platform {
@@ -31,11 +31,24 @@ void Headless::deliverFront() {
   if (step.action) step.action(*this);
 }
 
+std::int64_t Headless::frontDue_ms() const {
+  return lastDelivery_ms_ + static_cast<std::int64_t>(std::llround(steps_.front().delay_s * 1000));
+}
+
+void Headless::poll(Machine&) {
+  if (steps_.empty()) return;
+  const Step& step = steps_.front();
+  if (step.action || step.events.empty() || frontDue_ms() > now_ms_) return;
+  for (const auto& e : step.events) {
+    if (!std::holds_alternative<KeyEvent>(e)) return;  // clicks and moves wait for the idle wait
+  }
+  deliverFront();
+}
+
 void Headless::idle(Machine&, std::optional<std::int64_t> deadline_ms) {
   ++idleCalls_;
   if (!steps_.empty()) {
-    const auto due =
-        lastDelivery_ms_ + static_cast<std::int64_t>(std::llround(steps_.front().delay_s * 1000));
+    const auto due = frontDue_ms();
     if (deadline_ms && *deadline_ms < due) {
       now_ms_ = std::max(now_ms_, *deadline_ms);
       return;
@@ -77,19 +90,11 @@ Headless& Headless::key(std::uint16_t word, bool shift, bool ctrl, bool alt) {
   return events({KeyEvent{word, shift, ctrl, alt}});
 }
 
-Headless& Headless::bytes(std::string_view terminalBytes) {
-  KeyDecoder decoder(options_.term);
-  decoder.feed(terminalBytes);
-  std::vector<InputEvent> batch;
-  for (int round = 0; round < 2; ++round) {
-    while (auto e = decoder.next()) batch.push_back(*e);
-    decoder.elapse(std::chrono::milliseconds(1000));
-  }
-  return events(std::move(batch));
-}
-
-Headless& Headless::paste(std::string_view utf8) {
-  return bytes(std::string("\x1b[200~") + std::string(utf8) + "\x1b[201~");
+Headless& Headless::printScreen() {
+  return run([](Headless& h) {
+    Registers r;
+    h.machine().interrupt(0x05, r);
+  });
 }
 
 Headless& Headless::press(int row1, int col1, std::uint8_t buttons) {
@@ -170,5 +175,7 @@ std::string Headless::cells() const {
   const auto cells = machine_->visibleCells();
   return std::string(cells.begin(), cells.end());
 }
+
+std::string Headless::svg() const { return screenSvg(*machine_); }
 
 }  // namespace torvane::platform

@@ -1,8 +1,13 @@
 #pragma once
 // The headless back end: the machine runs in process against a script of keys, clicks,
-// pasted text and clock steps, on a virtual clock that jumps to the next scripted event or
-// deadline, so that waits take no real time. Tests of every layer and programs' own tests
-// use it. While a Headless lives, its machine is the current one.
+// the Print Screen key, input events of any kind and clock steps, on a virtual clock that
+// jumps to the next scripted event or deadline, so that waits take no real time. Tests of
+// every layer and programs' own tests use it. While a Headless lives, its machine is the
+// current one.
+//
+//   Headless pc({.machine = {.screenRows = 43}});   // a 43-line screen from the start
+//   pc.type("3").key(keys::kEnter).printScreen();
+//   runMainMenu();                                   // the program runs against the script
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,7 +29,6 @@ struct HeadlessOptions {
   // How long (virtual seconds) the program may go on waiting on deadlines alone after the
   // script's last step before the run counts as hung.
   double idleLimitSeconds = 3600.0;
-  std::string term = "xterm-256color";  // for `bytes`
 };
 
 // The program waited for input that the script does not hold.
@@ -41,13 +45,17 @@ class Headless final : public Host {
   Headless& operator=(const Headless&) = delete;
 
   Machine& machine() { return *machine_; }
+  const Machine& machine() const { return *machine_; }
 
   // Script steps. Each call adds one step; a step's events all arrive together, at the
-  // first idle wait after the step before it (plus any `wait`).
+  // first idle wait after the step before it (plus any `wait`). A step of keys only is due
+  // as soon as the step before it has arrived (and its `wait` has passed): keys typed
+  // ahead, which the program finds in the key buffer at its next look, idle wait or not.
+  // (Terminal bytes, decoded as the terminal back end decodes them, become a step with
+  // `events`: see the terminal back end's key decoder.)
   Headless& type(std::string_view cp437);  // the keys that type these characters
   Headless& key(std::uint16_t word, bool shift = false, bool ctrl = false, bool alt = false);
-  Headless& bytes(std::string_view terminalBytes);  // what a terminal would send
-  Headless& paste(std::string_view utf8);           // a bracketed paste
+  Headless& printScreen();                 // the Print Screen key: interrupt 05h
   Headless& press(int row1, int col1, std::uint8_t buttons = 1);
   Headless& release();
   Headless& click(int row1, int col1, std::uint8_t buttons = 1);  // a press step, a release step
@@ -67,6 +75,7 @@ class Headless final : public Host {
   std::uint8_t attrAt(int row1, int col1) const;
   std::string attrs(int row1) const;   // one row's attribute bytes as two hex digits each
   std::string cells() const;           // the raw character/attribute bytes of every row
+  std::string svg() const;             // the screen as an SVG image (bios/screen_svg.hpp)
   int cursorRow() const { return machine_->video.cursorRow0 + 1; }
   int cursorColumn() const { return machine_->video.cursorCol0 + 1; }
   bool cursorVisible() const { return machine_->video.cursorVisible; }
@@ -81,7 +90,9 @@ class Headless final : public Host {
 
   Instant now() override;
   void idle(Machine&, std::optional<std::int64_t> deadline_ms) override;
+  void poll(Machine&) override;
   Headless& add(Step step);
+  std::int64_t frontDue_ms() const;
   void deliverFront();
 
   HeadlessOptions options_;

@@ -27,6 +27,10 @@ class Host {
   // the machine's devices) or until the monotonic clock reaches deadline_ms. Without a
   // deadline it waits for input only. A deadline in the past returns after one look.
   virtual void idle(Machine&, std::optional<std::int64_t> /*deadline_ms*/) {}
+  // Feeds input that has already arrived into the machine's devices, without waiting. The
+  // keyboard service calls it before it looks at the key buffer, so that a key typed
+  // ahead is there at the first look, not only after the next idle wait.
+  virtual void poll(Machine&) {}
   // The screen's geometry (mode or number of lines) changed.
   virtual void screenGeometryChanged(Machine&) {}
 };

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "torvane/platform/machine/services_internal.hpp"
 
@@ -28,6 +30,12 @@ Machine::Machine(Host& host, MachineOptions options) : host_(&host), options_(op
     case MachineOptions::MouseVector::Iret: setVector(0x33, iretStub()); break;
   }
   mouse.setAttached(options.mouseAttached);
+  if (options.screenRows != Video::kRows && options.screenRows != Video::kTallRows) {
+    throw std::invalid_argument("a machine's screen has 25 or 43 lines, not " +
+                                std::to_string(options.screenRows));
+  }
+  video.rows = options.screenRows;
+  mouse.setScreenRows(options.screenRows);
   // A blank light-grey-on-black screen, as after the BIOS sets mode 3.
   const auto cells = pageCells();
   for (std::size_t i = 0; i < cells.size(); i += 2) {
@@ -41,13 +49,23 @@ Machine::~Machine() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
-void Machine::interrupt(std::uint8_t n, Registers& r) {
-  const FarPtr target = vector(n);
+void Machine::interrupt(std::uint8_t n, Registers& r) { callHandler(vector(n), r); }
+
+void Machine::callHandler(FarPtr target, Registers& r) {
   const auto at = Memory::linear(target);
   if (memory.data()[at] == kIret) return;
   const auto it = services_.find(at);
   if (it == services_.end()) return;
   it->second(*this, r);
+}
+
+void Machine::replaceService(FarPtr entry, Service service) {
+  const auto at = Memory::linear(entry);
+  if (!service) {
+    services_.erase(at);
+    return;
+  }
+  services_[at] = std::move(service);
 }
 
 FarPtr Machine::vector(std::uint8_t n) const {

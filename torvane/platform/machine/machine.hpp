@@ -31,6 +31,8 @@ struct MachineOptions {
   // The DOS version the machine reports (interrupt 21h function 30h, the `ver` command).
   std::uint8_t dosMajor = 6;
   std::uint8_t dosMinor = 0;
+  // Text lines when the machine starts: 25, or 43 as after the 8x8 font was loaded.
+  int screenRows = 25;
 };
 
 class Machine {
@@ -61,10 +63,17 @@ class Machine {
   // points at. A vector that points at an IRET byte, or at nothing known, does nothing.
   void interrupt(std::uint8_t n, Registers& r);
 
+  // Runs the handler at `target` as an interrupt whose vector points there would: an IRET
+  // byte, or an address that holds no service, does nothing.
+  void callHandler(FarPtr target, Registers& r);
+
   FarPtr vector(std::uint8_t n) const;
   void setVector(std::uint8_t n, FarPtr target);
   // Places a service in the ROM and returns its entry point (its first byte is not IRET).
   FarPtr installService(Service service);
+  // What the entry point of an installed service runs from now on; an empty `service`
+  // removes it, and the entry then does nothing. Not from inside that service's own call.
+  void replaceService(FarPtr entry, Service service);
   FarPtr iretStub() const { return {kRomSegment, kIretOffset}; }
 
   // The idle wait: the next interrupt 28h blocks until input or this deadline (monotonic

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the terminal back end, not installed: programs reach it through runProgram.
 // Terminal bytes in, input events out; no I/O. Time is fed from outside, so a lone Escape
 // is told from the start of a sequence without sleeping.
 #include <chrono>

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the terminal back end, not installed: programs reach it through runProgram.
 // Turns the text screen of the emulated PC (video memory plus the cursor state) into the
 // bytes that make a terminal show it: cursor moves, SGR colours and UTF-8 glyphs for the
 // cells that changed since the last frame. Pure: it writes nothing itself.

@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the terminal back end, not installed: programs reach it through runProgram.
 // The terminal back end: the emulated PC on a real terminal. The screen is drawn from
 // video memory whenever the program waits; keys, mouse reports, focus changes and pasted
 // text are decoded into the machine's devices. The terminal is given back on every way

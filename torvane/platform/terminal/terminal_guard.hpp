@@ -1,4 +1,5 @@
 #pragma once
+// Internal to the terminal back end, not installed: programs reach it through runProgram.
 // Gives the terminal back on every way out of the process: the normal end, an exception
 // that escapes, exit(), the signals that end or stop a program, and crashes. It keeps
 // the saved terminal modes and an undo stack of escape sequences in static, preallocated

@@ -132,10 +132,11 @@ MessageButtons layoutMessageButtons(int col, int textWidth, int right,
     if (!label.empty()) b.hotLetter = static_cast<std::uint8_t>(upperAtoZ(label[0]));
     b.face = "< " + std::string(i == 0 && label.empty() ? "OK" : label) + " >";
   }
-  const int len1 = length(labels[0]), len2 = length(labels[1]), len3 = length(labels[2]);
+  const int len2 = length(labels[1]), len3 = length(labels[2]);
   buttons[0].column = col + 2;
   buttons[0].clickFirst = col + 2;
-  buttons[0].clickLast = col + len1 + 5;
+  // Button 1's area reaches its closing ">", also when it shows "OK" for an empty label.
+  buttons[0].clickLast = col + static_cast<int>(buttons[0].face.size()) + 1;
   buttons[1].column = col + (textWidth - len2) / 2;
   buttons[1].clickFirst = buttons[1].column;
   buttons[1].clickLast = buttons[1].column + len2 + 2;

@@ -10,7 +10,8 @@ namespace torvane::toolkit {
 // left border is on `col`, with up to three buttons below it: label1 ("OK" when empty),
 // label2 and label3 (each absent when empty). Waits until a button is chosen by its first
 // letter (upper-cased a..z only; button 1 shown as "OK" for an empty label has none), by
-// Tab and Enter, by Enter alone, or by a click on its part of the button row, then puts
+// Tab and Enter, by Enter alone, or by a click on its part of the button row (for button
+// 1 all of "< label >" as shown, "< OK >" for an empty label), then puts
 // every cell back as it was and stores 1, 2 or 3 in `choice`. Esc and the other special
 // keys are ignored. Afterwards the text cursor is hidden and the colour is black on grey.
 // The caller keeps row + lines + 4 <= 24 and col + text width + 4 <= 77.

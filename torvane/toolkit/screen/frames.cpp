@@ -137,10 +137,11 @@ void showBanner(std::int16_t foreground, const std::string& text) {
 
 void printCentered(std::int16_t row, const std::string& text) {
   PointerHidden drawing(/*hideCursor=*/true);
+  // A text wider than the screen, or a row off it: nothing is written (81 characters
+  // would start in column 1 too, and wrap onto the next row, or scroll from row 25).
+  if (text.size() > Video::kColumns || !rowsOnScreen(row, row)) return;
   int c = (Video::kColumns - static_cast<int>(text.size())) / 2;
   if (c == 0) c = 1;
-  // A text wider than the screen, or a row off it: nothing is written.
-  if (c < 1 || !rowsOnScreen(row, row)) return;
   writeAt(row, c, text);
 }
 

@@ -20,7 +20,9 @@ void drawFrame(std::int16_t& row1, std::int16_t& col1, std::int16_t& row2, std::
 // background stays); the cursor is left hidden at row 13, column 1. A text wider than 78
 // draws nothing.
 void showBanner(std::int16_t foreground, const std::string& text);
-// The text centred on `row`.
+// The text centred on `row`, from column (80 - length) div 2 (column 1 for 80 or 79
+// characters), in the current colours. A text longer than 80, or a row off the screen,
+// draws nothing.
 void printCentered(std::int16_t row, const std::string& text);
 // A full-width double frame over rows 1 to 23 with dividers below rows 2 and 20.
 void drawScreenFrame();

@@ -1,0 +1,41 @@
+# torvane_layer(NAME SOURCES source... [PUBLIC lib...] [PRIVATE lib...] [EXPORT set])
+#
+# One layer of the toolkit: the static library torvane_NAME under the name torvane::NAME,
+# which is also the name the installed package gives it, so that a program links the same
+# names with add_subdirectory and with find_package. Its users get C++20 and the include
+# root; the project's warnings apply to its own sources only. It is installed into the
+# export set `set` (torvaneTargets by default).
+function(torvane_layer name)
+  cmake_parse_arguments(L "" "EXPORT" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  if(NOT L_EXPORT)
+    set(L_EXPORT torvaneTargets)
+  endif()
+  set(target torvane_${name})
+  add_library(${target} ${L_SOURCES})
+  add_library(torvane::${name} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_link_libraries(${target} PUBLIC ${L_PUBLIC}
+                        PRIVATE ${L_PRIVATE} $<BUILD_INTERFACE:torvane_warnings>)
+  install(TARGETS ${target} EXPORT ${L_EXPORT}
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endfunction()
+
+# torvane_program(NAME source... LIBS lib... [MAN page.1.in]): a program of the project,
+# built into the build root and installed with its man page (the version filled in).
+function(torvane_program name)
+  cmake_parse_arguments(P "" "MAN" "LIBS" ${ARGN})
+  add_executable(${name} ${P_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${P_LIBS} torvane_warnings)
+  target_compile_definitions(${name} PRIVATE TORVANE_VERSION="${PROJECT_VERSION}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(P_MAN)
+    get_filename_component(page ${P_MAN} NAME_WLE)
+    configure_file(${P_MAN} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endfunction()

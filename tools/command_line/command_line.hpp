@@ -1,0 +1,36 @@
+#pragma once
+// What the command lines of Torvane's programs share: --help and --version answered the
+// same way everywhere, messages that start with the program's own name, and arguments
+// shown so that they cannot send control sequences to the terminal.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace torvane::tools {
+
+struct ProgramText {
+  std::string_view name;     // as installed and in messages: "torvane-keys"
+  std::string_view version;  // the project's version
+  std::string_view help;     // the --help text: usage lines first, ending in a line end
+};
+
+// --help (or -h) and --version wherever they stand among the arguments, --help first:
+// writes the help text or "NAME VERSION" to standard output and returns the exit status,
+// 0, or 1 when the text could not be written (with a message on standard error). The
+// other arguments are not looked at then. None when neither option was given.
+std::optional<int> answerHelpOrVersion(int argc, char** argv, const ProgramText& program);
+
+// `argument` fit to show in a message: printable ASCII as it is, a backslash as "\\" and
+// every other byte as "\xNN", so that no control character reaches the terminal.
+std::string printableArgument(std::string_view argument);
+
+// "NAME: message" and a line end on standard error; returns `status`.
+int fail(std::string_view name, std::string_view message, int status = 1);
+
+// "NAME: unknown argument 'ARG' (try --help)", the argument made printable; returns 2.
+int unknownArgument(std::string_view name, std::string_view argument);
+
+// Writes `text` to standard output and flushes it; false when not all of it got there.
+bool writeStandardOutput(std::string_view text);
+
+}  // namespace torvane::tools
