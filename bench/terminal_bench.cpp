@@ -77,12 +77,12 @@ void rendererOneCell(benchmark::State& state) {
   video.cursorVisible = false;
   auto cells = screen();
   std::string out;
-  renderer.frame(video, cells.data(), 80, 25, out);
+  renderer.frame(video, cells, std::nullopt, 80, 25, out);
   std::size_t bytes = 0;
   for (auto _ : state) {
     cells[10 * 160 + 40 * 2] ^= 1;  // one character changes
     out.clear();
-    renderer.frame(video, cells.data(), 80, 25, out);
+    renderer.frame(video, cells, std::nullopt, 80, 25, out);
     bytes = out.size();
   }
   state.counters["bytes/frame"] = static_cast<double>(bytes);
@@ -97,7 +97,7 @@ void rendererFullScreen(benchmark::State& state) {
   for (auto _ : state) {
     renderer.invalidate();
     out.clear();
-    renderer.frame(video, cells.data(), 80, 25, out);
+    renderer.frame(video, cells, std::nullopt, 80, 25, out);
   }
   state.counters["bytes/frame"] = static_cast<double>(out.size());
 }
