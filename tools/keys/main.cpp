@@ -12,6 +12,7 @@
 #include "torvane/console/program.hpp"
 #include "torvane/platform/bios/bios_keys.hpp"
 #include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/terminal/terminal.hpp"
 #include "torvane/toolkit/input/event_reader.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
@@ -26,13 +27,13 @@ constexpr int kLastLogRow = 23;
 constexpr std::int16_t kClickDelay_cs = 30;
 
 constexpr const char* kUsage =
-    "usage: torvane-keys [--help]\n"
+    "usage: torvane-keys [--help | --no-pointer]\n"
     "\n"
     "A full-screen viewer of what a toolkit program reads from this terminal: for every\n"
     "key or mouse click the toolkit key code, the BIOS scan code and character, the shift\n"
     "flags and the mouse cell and buttons, newest at the top. Press Escape twice in a row\n"
     "to end. Inside tmux, `set -g mouse on` lets clicks through and `set -s escape-time 10`\n"
-    "makes Escape quick.\n";
+    "makes Escape quick. --no-pointer leaves the terminal's own mouse pointer alone.\n";
 
 std::string hex2(unsigned v) {
   char text[4];
@@ -363,9 +364,12 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (argc > 1) {
+  platform::TerminalOptions options;
+  if (argc == 2 && std::strcmp(argv[1], "--no-pointer") == 0) {
+    options.pointer = false;
+  } else if (argc > 1) {
     std::fprintf(stderr, "torvane-keys: unknown argument '%s' (try --help)\n", argv[1]);
     return 2;
   }
-  return console::runProgram([] { Viewer().run(); });
+  return console::runProgram([] { Viewer().run(); }, options);
 }

@@ -11,9 +11,11 @@
 
 namespace torvane::console {
 
-int runProgram(const std::function<void()>& body) {
+int runProgram(const std::function<void()>& body) { return runProgram(body, {}); }
+
+int runProgram(const std::function<void()>& body, const platform::TerminalOptions& options) {
   std::string whyNot;
-  auto session = platform::TerminalSession::open({}, whyNot);
+  auto session = platform::TerminalSession::open(options, whyNot);
   if (!session) {
     std::fprintf(stderr, "torvane: %s\n", whyNot.c_str());
     return 1;

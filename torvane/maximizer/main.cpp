@@ -4,16 +4,18 @@
 
 #include "torvane/console/program.hpp"
 #include "torvane/maximizer/main_menu.hpp"
+#include "torvane/platform/terminal/terminal.hpp"
 
 namespace {
 constexpr const char* kUsage =
-    "usage: torvane [--help | --version]\n"
+    "usage: torvane [--help | --version | --no-pointer]\n"
     "\n"
     "An interactive text-mode program: choose from the menu, type the path of a saved\n"
     "game, and it writes 255 into the game's missile and bomb counts (choice 3) or into\n"
     "its two money bytes (choice 2). Nothing else in the file changes. Work on a copy.\n"
     "Needs a terminal of at least 80x25. Keys: digits and Enter in the menu, Escape in\n"
-    "the path field to clear it, 9 to quit; a mouse click confirms a field.\n";
+    "the path field to clear it, 9 to quit; a mouse click confirms a field.\n"
+    "--no-pointer leaves the terminal's own mouse pointer alone.\n";
 }
 
 int main(int argc, char** argv) {
@@ -25,9 +27,12 @@ int main(int argc, char** argv) {
     std::printf("torvane %s\n", TORVANE_VERSION);
     return 0;
   }
-  if (argc > 1) {
+  torvane::platform::TerminalOptions options;
+  if (argc == 2 && std::strcmp(argv[1], "--no-pointer") == 0) {
+    options.pointer = false;
+  } else if (argc > 1) {
     std::fprintf(stderr, "torvane: unknown argument '%s' (try --help)\n", argv[1]);
     return 2;
   }
-  return torvane::console::runProgram([] { torvane::maximizer::runMainMenu(); });
+  return torvane::console::runProgram([] { torvane::maximizer::runMainMenu(); }, options);
 }
