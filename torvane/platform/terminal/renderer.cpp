@@ -348,10 +348,26 @@ void Renderer::encodeRedraw(const Frame& f, Shown& s, std::string& out) const {
   if (background(s.pen) == bg && attrs[static_cast<std::size_t>(s.pen)] == attrs[attr])
     attr = s.pen;
   if (!features_.backgroundColourErase) attr = kDefaultColours;
-  setPen(s, attr, out);
-  out += "\x1b[2J";
-  s.cells.assign(f.target.size(), {' ', static_cast<std::uint16_t>(attr)});
-  encodeChanges(f, s, out);
+  // The pen in those colours, or only its background changed: whichever costs less with
+  // the cells drawn after.
+  std::string best;
+  Shown chosen;
+  const int pens[] = {attr, features_.backgroundColourErase ? blankPen(s.pen, attr) : attr};
+  for (const int pen : pens) {
+    if (pen == attr && !best.empty()) continue;
+    Shown t = s;
+    std::string bytes;
+    setPen(t, pen, bytes);
+    bytes += "\x1b[2J";
+    t.cells.assign(f.target.size(), {' ', static_cast<std::uint16_t>(pen)});
+    encodeChanges(f, t, bytes);
+    if (best.empty() || bytes.size() < best.size()) {
+      best = std::move(bytes);
+      chosen = std::move(t);
+    }
+  }
+  out += best;
+  s = std::move(chosen);
 }
 
 // Rows top0..bottom0 move up by `by` rows (down for a negative `by`) in a scroll region;
