@@ -327,6 +327,30 @@ TEST(Renderer, FramesLeaveExactlyTheScreenOnEveryKindOfTerminal) {
          }
          return steps;
        }},
+      {"random changes with the cursor and the pointer about",
+       [&] {
+         std::mt19937 random(5);
+         std::vector<Step> steps{{menu(), v25}};
+         Cells c = menu();
+         for (int i = 0; i < 16; ++i) {
+           for (int n = 0; n < 8; ++n) {
+             const auto at = static_cast<std::size_t>(random() % (c.size() / 2)) * 2;
+             c[at] = static_cast<std::uint8_t>(random() % 2 ? ' ' : 'a' + random() % 26);
+             c[at + 1] = static_cast<std::uint8_t>(random() % 2 ? 0x4E : 0x07);
+           }
+           Video v = v25;
+           v.cursorVisible = random() % 4 != 0;
+           v.cursorRow0 = static_cast<int>(random() % Video::kRows);
+           v.cursorCol0 = static_cast<int>(random() % kColumns);
+           std::optional<TextPointer> p;
+           if (random() % 3 != 0) {
+             p = TextPointer{static_cast<int>(random() % Video::kRows),
+                             static_cast<int>(random() % kColumns)};
+           }
+           steps.push_back({c, v, kColumns, Video::kRows, p});
+         }
+         return steps;
+       }},
   };
   for (const auto& terminal : kTerminals) {
     for (const auto& c : cases) {

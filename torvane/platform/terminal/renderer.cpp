@@ -18,8 +18,6 @@ constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // The scroll candidates with the most rows to gain that a frame tries out.
 constexpr std::size_t kScrollTries = 6;
 
-using Cell = Renderer::Cell;
-
 bool isBlank(std::uint8_t ch) { return ch == ' ' || ch == 0; }
 
 void appendNumber(std::string& out, int n) { out += std::to_string(n); }

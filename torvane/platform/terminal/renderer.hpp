@@ -43,8 +43,9 @@ class Renderer {
   // Appends to `out` what brings a terminal of termCols x termRows cells from the last
   // frame to this one: `cells` holds video.rows rows of Video::kColumns character and
   // attribute pairs, `pointer` the mouse pointer drawn over them (video memory itself is
-  // never changed). The screen sits at the top left. A terminal smaller than the screen
-  // gets a centred notice instead. Nothing is appended when nothing changed. Any scroll
+  // never changed). The screen sits at the top left; the rest of a larger terminal takes
+  // the colour the screen was last cleared in. A terminal smaller than the screen gets a
+  // centred notice instead. Nothing is appended when nothing changed. Any scroll
   // region the frame sets is reset before it ends.
   void frame(const Video& video, std::span<const std::uint8_t> cells,
              const std::optional<TextPointer>& pointer, int termCols, int termRows,
@@ -57,6 +58,7 @@ class Renderer {
   // The SGR sequence that selects DOS attribute `attr` from any pen.
   std::string sgr(std::uint8_t attr, bool blinkEnabled) const;
 
+ private:
   // What the terminal shows, as far as the renderer knows it.
   struct Cell {
     std::uint8_t ch = ' ';
@@ -69,7 +71,6 @@ class Renderer {
     int row0 = -1, col0 = -1;  // the terminal's cursor, -1 unknown
   };
 
- private:
   struct Frame;  // one frame's geometry and target, see renderer.cpp
   struct Move {
     std::string bytes;
