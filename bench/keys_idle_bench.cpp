@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
   const int status = s.wait(usage);
 
   std::printf("torvane-keys on an 80x25 pseudo-terminal (xterm-256color)\n");
-  std::printf("  idle %.1f s, pointer drawn, mouse still: CPU %.2f %% (%.3f s), %ld wake-ups (%.2f/s)\n", wall,
-              100.0 * cpu / wall, cpu, switches, static_cast<double>(switches) / wall);
+  std::printf(
+      "  idle %.1f s, pointer drawn, mouse still: CPU %.2f %% (%.3f s), %ld wake-ups (%.2f/s)\n",
+      wall, 100.0 * cpu / wall, cpu, switches, static_cast<double>(switches) / wall);
   std::printf("  first frame: %zu bytes\n", first.size());
   std::printf("  the pointer moves one cell: %zu bytes\n", move.size());
   std::printf("  one keystroke (the log moves down a line): %zu bytes\n", keystroke.size());

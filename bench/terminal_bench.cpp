@@ -92,7 +92,8 @@ Cells lines(int first) {
   Cells cells = blank();
   for (int r = 0; r < Video::kRows; ++r) {
     const std::string text = " line " + std::to_string(first + r) + ": the quick brown fox";
-    for (std::size_t i = 0; i < text.size(); ++i) cells[r * kRowBytes + 2 * i] = static_cast<std::uint8_t>(text[i]);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      cells[r * kRowBytes + 2 * i] = static_cast<std::uint8_t>(text[i]);
   }
   return cells;
 }

@@ -19,8 +19,8 @@ using namespace torvane;
 
 std::string line(int n) {
   char text[96];
-  std::snprintf(text, sizeof text, " %3d  The quick brown fox jumps over the lazy dog; %d sphinxes", n,
-                n * 7 % 100);
+  std::snprintf(text, sizeof text, " %3d  The quick brown fox jumps over the lazy dog; %d sphinxes",
+                n, n * 7 % 100);
   return text;
 }
 
@@ -62,8 +62,8 @@ int main() {
           platform::Registers r;
           r.ax = 0x0601;  // scroll up one line
           r.setBh(0x07);
-          r.cx = 2 << 8;               // from row 3, column 1
-          r.dx = 21 << 8 | 79;         // to row 22, column 80
+          r.cx = 2 << 8;        // from row 3, column 1
+          r.dx = 21 << 8 | 79;  // to row 22, column 80
           platform::pc().interrupt(0x10, r);
           console::locate(22, 1);
           console::printText(line(++lines));

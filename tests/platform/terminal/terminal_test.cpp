@@ -493,7 +493,7 @@ TEST(TerminalFeatures, ComeFromTheTerminfoEntry) {
   };
   const Case cases[] = {
       {"xterm-256color", false, true, true, true, true},
-      {"tmux-256color", false, true, true, true, true},   // tmux erases in colour anyway
+      {"tmux-256color", false, true, true, true, true},  // tmux erases in colour anyway
       {"screen-256color", false, false, false, true, true},
       {"linux", true, true, true, true, false},
       {"vt100", false, false, false, false, false},

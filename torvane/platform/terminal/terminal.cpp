@@ -213,8 +213,8 @@ void TerminalHost::flush(Machine& m) {
     motionReports_ = motion;
   }
   const auto cells = static_cast<std::size_t>(m.video.rows * Video::kRowBytes);
-  renderer_.frame(m.video, std::span<const std::uint8_t>(m.videoCells(), cells), pointer(m),
-                  cols_, rows_, frame_);
+  renderer_.frame(m.video, std::span<const std::uint8_t>(m.videoCells(), cells), pointer(m), cols_,
+                  rows_, frame_);
   if (frame_.empty()) return;
   terminal_guard::HoldSuspend hold;
   if (!writeAll(out_, frame_)) throw StopSignal{SIGHUP};
