@@ -450,6 +450,16 @@ TEST(TerminalSession, PointerFollowsTheMouseOverVideoMemoryThatNeverHoldsIt) {
       model.feed(child.readUntil("saved"));
       EXPECT_EQ(model.text(2).substr(0, 8), "saved 1F") << "saveRectangle sees the cell alone";
       EXPECT_EQ(model.at(4, 9), inverted);
+      child.send("\x1a");  // suspended: motion reports off; resumed: on again, pointer back
+      out = child.readUntil("\x1b[?1049l");
+      EXPECT_NE(out.find("\x1b[?1003l"), std::string::npos);
+      ASSERT_TRUE(child.stopped());
+      kill(child.pid(), SIGCONT);
+      out = child.readUntil("READY");
+      out += child.readQuiet(200ms);
+      EXPECT_NE(out.find("\x1b[?1003h"), std::string::npos);
+      model.feed(out);
+      EXPECT_EQ(model.at(4, 9), inverted);
       child.send("h");  // hidden: motion reports off, the cell as it is
       out = child.readQuiet(200ms);
       model.feed(out);
