@@ -1,11 +1,14 @@
 // The terminal back end's own costs: how fast the key decoder turns terminal bytes into
-// events, and how many bytes the renderer writes for a one-cell change and for a whole
-// screen.
+// events, and what the renderer sends for typical frames (bytes, beside the frame's limit
+// from bench/frame_limit.hpp, and the time it takes to choose them).
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/frame_limit.hpp"
+#include "tests/platform/terminal/terminal_model.hpp"
 #include "torvane/platform/terminal/key_decoder.hpp"
 #include "torvane/platform/terminal/renderer.hpp"
 
@@ -13,6 +16,7 @@ namespace {
 
 using torvane::platform::KeyDecoder;
 using torvane::platform::Renderer;
+using torvane::platform::TextPointer;
 using torvane::platform::Video;
 
 // What a user's session sends: keys with and without modifiers, mouse reports, text.
@@ -57,51 +61,116 @@ void decoderPaste(benchmark::State& state) {
 }
 BENCHMARK(decoderPaste);
 
-std::vector<std::uint8_t> screen() {
+using Cells = std::vector<std::uint8_t>;
+constexpr int kRowBytes = Video::kRowBytes;
+
+Cells screen() {
   // A typical dialog screen: blue background, a framed box, text.
-  std::vector<std::uint8_t> cells(25 * 160);
-  for (int r = 0; r < 25; ++r) {
-    for (int c = 0; c < 80; ++c) {
+  Cells cells(Video::kRows * kRowBytes);
+  for (int r = 0; r < Video::kRows; ++r) {
+    for (int c = 0; c < Video::kColumns; ++c) {
       const bool box = r >= 5 && r <= 15 && c >= 10 && c <= 60;
-      cells[r * 160 + 2 * c] =
+      cells[r * kRowBytes + 2 * c] =
           static_cast<std::uint8_t>(box ? (r == 5 ? 0xC4 : 'a' + c % 26) : 0xB1);
-      cells[r * 160 + 2 * c + 1] = box ? 0x70 : 0x17;
+      cells[r * kRowBytes + 2 * c + 1] = box ? 0x70 : 0x17;
     }
   }
   return cells;
 }
 
-void rendererOneCell(benchmark::State& state) {
-  Renderer renderer;
+Cells blank() {
+  Cells cells(Video::kRows * kRowBytes);
+  for (std::size_t i = 0; i < cells.size(); i += 2) {
+    cells[i] = ' ';
+    cells[i + 1] = 0x07;
+  }
+  return cells;
+}
+
+// A screen of text lines, each its own.
+Cells lines(int first) {
+  Cells cells = blank();
+  for (int r = 0; r < Video::kRows; ++r) {
+    const std::string text = " line " + std::to_string(first + r) + ": the quick brown fox";
+    for (std::size_t i = 0; i < text.size(); ++i)
+      cells[r * kRowBytes + 2 * i] = static_cast<std::uint8_t>(text[i]);
+  }
+  return cells;
+}
+
+Cells everyOtherCell() {
+  Cells cells = screen();
+  for (std::size_t i = 0; i < cells.size(); i += 4) cells[i] = 'o';
+  return cells;
+}
+
+// The renderer going from frame `from` to frame `to`, over and over: the bytes of the
+// frame, its limit and their ratio as counters.
+void rendererFrame(benchmark::State& state, const Cells& from, const Cells& to,
+                   std::optional<TextPointer> pointerFrom = {},
+                   std::optional<TextPointer> pointerTo = {}) {
   Video video;
   video.cursorVisible = false;
-  auto cells = screen();
   std::string out;
-  renderer.frame(video, cells.data(), 80, 25, out);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    cells[10 * 160 + 40 * 2] ^= 1;  // one character changes
+    state.PauseTiming();
+    Renderer renderer;
     out.clear();
-    renderer.frame(video, cells.data(), 80, 25, out);
+    renderer.frame(video, from, pointerFrom, Video::kColumns, Video::kRows, out);
+    out.clear();
+    state.ResumeTiming();
+    renderer.frame(video, to, pointerTo, Video::kColumns, Video::kRows, out);
     bytes = out.size();
   }
+  torvane::testing::TerminalModel model(Video::kColumns, Video::kRows);
+  Renderer renderer;
+  std::string all;
+  renderer.frame(video, from, pointerFrom, Video::kColumns, Video::kRows, all);
+  renderer.frame(video, to, pointerTo, Video::kColumns, Video::kRows, all);
+  model.feed(all);
+  const auto limit = torvane::bench::frameLimit(model, Video::kRows);
   state.counters["bytes/frame"] = static_cast<double>(bytes);
+  state.counters["limit"] = static_cast<double>(limit);
+  state.counters["ratio"] = static_cast<double>(bytes) / static_cast<double>(limit);
+}
+
+void rendererOneCell(benchmark::State& state) {
+  Cells changed = screen();
+  changed[10 * kRowBytes + 40 * 2] ^= 1;  // one character changes
+  rendererFrame(state, screen(), changed);
 }
 BENCHMARK(rendererOneCell);
 
 void rendererFullScreen(benchmark::State& state) {
-  Renderer renderer;
   Video video;
-  auto cells = screen();
+  const Cells cells = screen();
+  Renderer renderer;
   std::string out;
   for (auto _ : state) {
     renderer.invalidate();
     out.clear();
-    renderer.frame(video, cells.data(), 80, 25, out);
+    renderer.frame(video, cells, std::nullopt, Video::kColumns, Video::kRows, out);
   }
   state.counters["bytes/frame"] = static_cast<double>(out.size());
 }
 BENCHMARK(rendererFullScreen);
+
+void rendererClearScreen(benchmark::State& state) { rendererFrame(state, screen(), blank()); }
+BENCHMARK(rendererClearScreen);
+
+void rendererOneRowScroll(benchmark::State& state) { rendererFrame(state, lines(1), lines(2)); }
+BENCHMARK(rendererOneRowScroll);
+
+void rendererEveryOtherCell(benchmark::State& state) {
+  rendererFrame(state, screen(), everyOtherCell());
+}
+BENCHMARK(rendererEveryOtherCell);
+
+void rendererPointerMove(benchmark::State& state) {
+  rendererFrame(state, screen(), screen(), TextPointer{12, 40}, TextPointer{12, 41});
+}
+BENCHMARK(rendererPointerMove);
 
 }  // namespace
 

@@ -1,9 +1,11 @@
-// Whole-program measurements of torvane on a pseudo-terminal at 80x25, beside reference
-// programs measured in the same run: idle CPU and wake-ups, bytes per typed character and
-// per Backspace, the first frame, start-up time, key latency, peak memory, the exit, and
-// the time a patch takes on a small and on a huge sparse file.
+// Whole-program measurements on a pseudo-terminal, beside reference programs measured in
+// the same run: idle CPU and wake-ups (also with the mouse pointer drawn), bytes per typed
+// character and per Backspace, start-up time, key latency, peak memory, the exit, the time
+// a patch takes on a small and on a huge sparse file, and a table of frames: the bytes
+// each screen of torvane, of the gallery and of a few console screens costs, beside its
+// limit (bench/frame_limit.hpp) read from a terminal model fed with the same bytes.
 //
-// usage: torvane-program-bench TORVANE [IDLE_SECONDS]
+// usage: torvane-program-bench BUILD_DIR [IDLE_SECONDS]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench/frame_limit.hpp"
 #include "bench/pty_session.hpp"
+#include "tests/platform/terminal/terminal_model.hpp"
 
 using namespace torvane::bench;
 using namespace std::chrono;
@@ -59,6 +63,53 @@ bool exists(const char* program) {
   return std::system(cmd.c_str()) == 0;
 }
 
+// A program on a pty whose output also feeds a terminal model, so that the screen each
+// frame leaves can be read back.
+class Watched {
+ public:
+  Watched(const std::vector<std::string>& argv, int cols, int rows)
+      : session(argv, cols, rows), model(cols, rows) {}
+
+  // Sends `keys`, waits for `needle` (when given) and then for `quiet` without output;
+  // returns what came in answer.
+  std::string step(const std::string& keys, const std::string& needle = {},
+                   std::chrono::milliseconds quiet = 150ms) {
+    session.drain(30ms);
+    catchUp();
+    const std::size_t mark = session.mark();
+    session.send(keys);
+    if (!needle.empty() && !session.waitFor(needle, 3000ms)) {
+      std::fprintf(stderr, "no '%s' after keys %zu bytes long\n", needle.c_str(), keys.size());
+    }
+    session.drain(quiet);
+    catchUp();
+    return session.output().substr(mark);
+  }
+  void catchUp() {
+    model.feed(std::string_view(session.output()).substr(fed_));
+    fed_ = session.output().size();
+  }
+
+  PtySession session;
+  torvane::testing::TerminalModel model;
+
+ private:
+  std::size_t fed_ = 0;
+};
+
+struct FrameRow {
+  std::string screen;
+  std::size_t bytes, limit;
+  std::string note;
+};
+
+// The enter sequences of the terminal back end, written once before the first frame.
+std::size_t modeSetupBytes(const std::string& output) {
+  const std::string last = "\x1b[?2004h";
+  const auto at = output.find(last);
+  return at == std::string::npos ? 0 : at + last.size();
+}
+
 void reference(const char* name, std::vector<std::string> argv, double idleSeconds) {
   if (!exists(name)) {
     std::printf("| %-44s | not installed |\n", name);
@@ -75,14 +126,122 @@ void reference(const char* name, std::vector<std::string> argv, double idleSecon
               (std::string(name) + ": bytes per typed character").c_str(), typed[5], typed[9], bs);
 }
 
+FrameRow row(const std::string& screen, const std::string& bytes, const Watched& w, int rows = 25,
+             std::string note = {}) {
+  return {screen, bytes.size(), frameLimit(w.model, rows), std::move(note)};
+}
+
+void torvaneFrames(const std::string& torvane, std::vector<FrameRow>& table) {
+  Watched t({torvane}, 80, 25);
+  t.session.waitFor("Select:", 2000ms);
+  t.session.drain(150ms);
+  t.catchUp();
+  const std::string first = t.session.output();
+  const std::size_t setup = modeSetupBytes(first);
+  table.push_back(row("torvane: main menu (first frame)", first.substr(setup), t, 25,
+                      "after " + std::to_string(setup) + " bytes of terminal modes"));
+  table.push_back(row("torvane: description", t.step("1\r", "And now press"), t));
+  table.push_back(row("torvane: main menu again", t.step(" ", "Select:"), t));
+  table.push_back(row("torvane: path screen", t.step("3\r", "Enter full path"), t));
+  table.push_back(row("torvane: a typed character", t.step("a"), t));
+}
+
+void screenFrames(const std::string& app, std::vector<FrameRow>& table) {
+  Watched a({app}, 80, 25);
+  a.session.waitFor("A window", 2000ms);
+  a.session.drain(150ms);
+  a.catchUp();
+  table.push_back(row("console: after clearScreen (from a desktop)", a.step("c"), a));
+  table.push_back(row("console: 24 lines of text", a.step("f"), a));
+  table.push_back(row("console: one-row scroll of the whole screen", a.step("n"), a));
+  table.push_back(row("console: one-row scroll of rows 3-22 (10h)", a.step("b"), a));
+  a.step("q");
+}
+
+// Every gallery screen, at 80x43 so that the 43-line desktops show; the menu as it comes
+// back after each screen is counted once, at its costliest.
+void galleryFrames(const std::string& gallery, std::vector<FrameRow>& table) {
+  Watched g({gallery}, 80, 43);
+  g.session.waitFor("Torvane toolkit gallery", 2000ms);
+  g.session.drain(150ms);
+  g.catchUp();
+  table.push_back(row("gallery: menu (first frame)",
+                      g.session.output().substr(modeSetupBytes(g.session.output())), g));
+  struct Step {
+    const char* keys;
+    const char* what;  // empty: a step that leaves the screen
+    int rows = 25;
+  };
+  const Step steps[] = {
+      {"1", "1 boxes and fill"},        {"\x1b", ""},
+      {"2", "2 scrolling"},             {"\x1b[A", "2 scrolling: a rectangle up one row"},
+      {"\x1b", ""},                     {"3", "3 window frames"},
+      {"\r", ""},                       {"4", "4 banner"},
+      {"b", "4 banner: the next one"},  {"\x1b", ""},
+      {"5", "5 character table"},       {"x", ""},
+      {"6", "6 desktop 1"},             {" ", "6 desktop 2"},
+      {" ", "6 desktop 3 (43 lines)", 43}, {" ", "6 desktop 4 (43 lines)", 43},
+      {" ", ""},                        {"7", "7 mouse"},
+      {"\x1b", ""},                     {"8", "8 shift flags and Alt keys"},
+      {"\x1b", ""},                     {"9", "9 print screen"},
+      {"\x1b", ""},                     {"a", "A message box screen"},
+      {"1", "A a message box opens"},   {"\r", "A the message box closes"},
+      {"\x1b", ""},                     {"b", "B selection list"},
+      {"a", ""},                        {"\x1b", ""},
+      {"c", "C buttons"},               {"\x1b", ""},
+      {"d", "D form"},                  {"\x1b", ""},
+      {"e", "E error texts"},           {"a", ""},
+  };
+  FrameRow menuAgain{"gallery: menu again (costliest return)", 0, 1, {}};
+  for (const Step& step : steps) {
+    const std::string bytes = g.step(step.keys, {}, 250ms);
+    if (*step.what != '\0') {
+      table.push_back(row(std::string("gallery: ") + step.what, bytes, g, step.rows));
+    } else if (g.model.text(0).find("Torvane toolkit gallery") != std::string::npos) {
+      const FrameRow back = row("", bytes, g);
+      if (back.bytes * menuAgain.limit >= menuAgain.bytes * back.limit) {
+        menuAgain.bytes = back.bytes;
+        menuAgain.limit = back.limit;
+      }
+    }
+  }
+  table.push_back(menuAgain);
+}
+
+struct PointerFigures {
+  std::vector<FrameRow> moves;
+  Idle keysIdle{}, galleryIdle{};
+};
+
+// torvane-keys shows the pointer; a key moves its log down a row (a band scroll).
+void keysFrames(const std::string& keys, const std::string& gallery, double idleSeconds,
+                std::vector<FrameRow>& table, PointerFigures& pointer) {
+  Watched k({keys}, 80, 25);
+  k.session.waitFor("torvane-keys", 2000ms);
+  k.session.drain(150ms);
+  for (const char* key : {"a", "b", "c", "d", "e"}) k.step(key);  // the log fills up
+  table.push_back(row("torvane-keys: a key, the log moves down a row", k.step("f"), k));
+  pointer.moves.push_back(row("pointer appears (first report)", k.step("\x1b[<35;40;12M"), k));
+  pointer.moves.push_back(row("pointer moves one cell right", k.step("\x1b[<35;41;12M"), k));
+  pointer.moves.push_back(row("pointer moves one cell down", k.step("\x1b[<35;41;13M"), k));
+  pointer.moves.push_back(row("pointer jumps across the screen", k.step("\x1b[<35;75;3M"), k));
+  pointer.keysIdle = measureIdle(k.session, idleSeconds);
+
+  Watched g({gallery}, 80, 25);
+  g.session.waitFor("Torvane toolkit gallery", 2000ms);
+  g.step("\x1b[<35;40;12M");
+  pointer.galleryIdle = measureIdle(g.session, idleSeconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s TORVANE [IDLE_SECONDS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s BUILD_DIR [IDLE_SECONDS]\n", argv[0]);
     return 2;
   }
-  const std::string torvane = argv[1];
+  const std::string build = argv[1];
+  const std::string torvane = build + "/torvane";
   const double idleSeconds = argc > 2 ? std::stod(argv[2]) : 10.0;
   const auto dir = std::filesystem::temp_directory_path() / ("torvane-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -186,8 +345,43 @@ int main(int argc, char** argv) {
               status, modesSame ? "as before" : "CHANGED", altLeft ? "left" : "NOT LEFT");
   std::printf("| %-44s | %ld KB |\n", "torvane: peak RSS", usage.ru_maxrss);
 
+  std::vector<FrameRow> table;
+  PointerFigures pointer;
+  torvaneFrames(torvane, table);
+  screenFrames(build + "/bench/program/torvane-bench-screens", table);
+  galleryFrames(build + "/torvane-gallery", table);
+  keysFrames(build + "/torvane-keys", build + "/torvane-gallery", idleSeconds, table, pointer);
+  printIdle("torvane-keys: idle, pointer drawn, mouse still", pointer.keysIdle);
+  printIdle("gallery menu: idle, pointer drawn, mouse still", pointer.galleryIdle);
+
   reference("dialog", {"dialog", "--inputbox", "Path", "8", "60"}, idleSeconds);
   reference("whiptail", {"whiptail", "--inputbox", "Path", "8", "60"}, idleSeconds);
+
+  std::printf("\n| screen | bytes | limit | ratio |\n|---|---|---|---|\n");
+  double worst = 0;
+  std::size_t cleared = 0, moveMax = 0;
+  for (const auto& f : table) {
+    const double ratio = static_cast<double>(f.bytes) / static_cast<double>(f.limit);
+    worst = std::max(worst, ratio);
+    if (f.screen.find("clearScreen") != std::string::npos) cleared = f.bytes;
+    std::printf("| %-52s | %5zu | %5zu | %5.2fx |%s%s\n", f.screen.c_str(), f.bytes, f.limit,
+                ratio, f.note.empty() ? "" : " ", f.note.c_str());
+  }
+  std::printf("\n| pointer (torvane-keys) | bytes |\n|---|---|\n");
+  for (const auto& m : pointer.moves) {
+    moveMax = std::max(moveMax, m.bytes);
+    std::printf("| %-52s | %5zu |\n", m.screen.c_str(), m.bytes);
+  }
+  const auto verdict = [](bool ok) { return ok ? "met" : "MISSED"; };
+  std::printf("\ntargets: every frame <= 1.5x its limit (worst %.2fx): %s; cleared screen <= 20 bytes "
+              "(%zu): %s; typed character 1 byte (median %zu): %s; idle with the pointer drawn "
+              "0 wake-ups (%.1f/s, %.1f/s): %s; pointer move <= 40 bytes (worst %zu): %s\n",
+              worst, verdict(worst <= 1.5), cleared, verdict(cleared <= 20), typed[5],
+              verdict(typed[5] == 1),
+              pointer.keysIdle.wakeupsPerSecond, pointer.galleryIdle.wakeupsPerSecond,
+              verdict(pointer.keysIdle.wakeupsPerSecond == 0 &&
+                      pointer.galleryIdle.wakeupsPerSecond == 0),
+              moveMax, verdict(moveMax <= 40));
 
   std::filesystem::remove_all(dir);
   return 0;

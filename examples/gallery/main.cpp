@@ -8,7 +8,7 @@
 
 namespace {
 constexpr const char* kHelp =
-    "usage: torvane-gallery [--export DIR | --help | --version]\n"
+    "usage: torvane-gallery [--export DIR | --help | --version] [machine options]\n"
     "\n"
     "A menu of screens, each showing one group of toolkit operations live: boxes,\n"
     "scrolling, frames, banner, the character table, the desktops (25 and 43 lines),\n"
@@ -17,13 +17,20 @@ constexpr const char* kHelp =
     "Needs a terminal of at least 80x25 (80x43 for the 43-line desktops).\n"
     "\n"
     "  --export DIR  write the menu and every screen as an SVG image into DIR, without\n"
-    "                a terminal\n";
+    "                a terminal\n"
+    "\n"
+    "Machine options:\n";
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace torvane;
-  const tools::ProgramText program{"torvane-gallery", TORVANE_VERSION, kHelp};
+  const std::string help = std::string(kHelp) + std::string(tools::kMachineOptionsHelp);
+  const tools::ProgramText program{"torvane-gallery", TORVANE_VERSION, help};
   if (const auto status = tools::answerHelpOrVersion(argc, argv, program)) return *status;
+  tools::MachineArguments machine;
+  if (const auto status = tools::takeMachineOptions(argc, argv, program.name, machine)) {
+    return *status;
+  }
   if (argc > 1) {
     const std::string_view option = argv[1];
     std::string directory;
@@ -45,5 +52,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  return console::runProgram([] { gallery::runGallery(gallery::allScreens()); });
+  return console::runProgram([] { gallery::runGallery(gallery::allScreens()); },
+                             {.mousePointer = machine.mousePointer});
 }

@@ -34,6 +34,44 @@ start_pane() {
 screen() { tm capture-pane -p -t e2e; }
 screen_colours() { tm capture-pane -p -e -t e2e; }
 pane() { tm display -p -t e2e "$1"; }
+
+# cell_colours ROW COL: the SGR codes of the foreground and background of one cell (1-based)
+# as tmux holds it, "-" for the terminal's default, e.g. "93 41". Blanks that were erased
+# carry no foreground of their own. The capture gives a code only where the colours
+# change, also across line ends, so it is read from the top.
+cell_colours() {
+  tm capture-pane -p -e -t e2e | LC_ALL=C awk -v row="$1" -v col="$2" '
+    BEGIN { fg = "-"; bg = "-" }
+    function sgr(params,   n, p, i, v) {
+      n = split(params, p, ";")
+      if (n == 0) { fg = "-"; bg = "-" }
+      for (i = 1; i <= n; i++) {
+        v = p[i] + 0
+        if (v == 0) { fg = "-"; bg = "-" }
+        else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) fg = v
+        else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) bg = v
+        else if (v == 39) fg = "-"
+        else if (v == 49) bg = "-"
+      }
+    }
+    {
+      line = $0; c = 0
+      while (length(line) > 0) {
+        if (substr(line, 1, 2) == "\033[") {
+          match(line, /^\033\[[0-9;]*[A-Za-z]/)
+          seq = substr(line, 3, RLENGTH - 3)
+          if (substr(line, RLENGTH, 1) == "m") sgr(seq)
+          line = substr(line, RLENGTH + 1)
+          continue
+        }
+        ch = substr(line, 1, 1); line = substr(line, 2)
+        if (ch >= "\200" && ch < "\300") continue  # UTF-8 continuation byte
+        c++
+        if (NR == row && c == col) { print fg " " bg; found = 1; exit }
+      }
+      if (NR == row) { print fg " " bg; found = 1; exit }  # past the end: as the line ends
+    }'
+}
 keys() { tm send-keys -t e2e "$@"; }
 hexkeys() { tm send-keys -t e2e -H "$@"; }
 

@@ -24,17 +24,18 @@ check "title at row 1, column 25" test "$(row 1 | cut -c25-31)" = "Torvane"
 check "menu entries at column 30" test "$(row 10 | cut -c30-56)" = "3 - Maximize Missiles/Bombs"
 colours() { screen_colours | sed -n "${1}p"; }
 has() { grep -qF -- "$2" <<<"$1"; }
-check "title bar yellow on magenta" has "$(colours 1)" $'\e[93m\e[45m'
-check "credit line bright white on magenta" has "$(colours 25)" $'\e[97m'
-check "menu light grey on black" has "$(colours 2)" $'\e[37m\e[40m'
-check "choice field yellow on red" has "$(colours 15)" $'Select: \e[93m\e[41m '
+check "title bar magenta" test "$(cell_colours 1 1 | cut -d' ' -f2)" = 45
+check "title yellow on magenta" test "$(cell_colours 1 25)" = "93 45"
+check "credit line bright white on magenta" test "$(cell_colours 25 13)" = "97 45"
+check "menu light grey on black" test "$(cell_colours 8 30)" = "37 40"
+check "choice field yellow on red" test "$(cell_colours 15 38)" = "93 41"
 check "choice field at row 15, column 38" test "$(pane '#{cursor_y},#{cursor_x}')" = "14,37"
 
 # --- choice 3 and choice 2 change exactly their bytes
 cp "$SAMPLE" "$E2E_DIR/stocks.sav"
 choose_and_patch 3 "  $E2E_DIR/stocks.sav  "
 wait_for "Order will be delivered before next mission."
-check "confirmation on row 10, yellow on red" has "$(colours 10)" $'\e[93m\e[41mOrder will be delivered'
+check "confirmation on row 10, yellow on red" test "$(cell_colours 10 1)" = "93 41"
 check "row 12 asks for a key" has "$(colours 12)" "Press space to continue."
 keys Space
 wait_for "Select:"

@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace torvane::tools {
 
@@ -51,6 +55,53 @@ int fail(std::string_view name, std::string_view message, int status) {
 
 int unknownArgument(std::string_view name, std::string_view argument) {
   return fail(name, "unknown argument '" + printableArgument(argument) + "' (try --help)", 2);
+}
+
+namespace {
+bool isFile(const char* path) {
+  struct stat st {};
+  return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+bool isFolder(const char* path) {
+  struct stat st {};
+  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+char upperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+std::optional<int> takeMachineOptions(int& argc, char** argv, std::string_view name,
+                                      MachineArguments& out) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--no-pointer") {
+      out.mousePointer = false;
+    } else if (a == "--floppy-a" || a == "--floppy-b") {
+      if (i + 1 >= argc) return fail(name, std::string(a) + " needs an image file (try --help)", 2);
+      const char* image = argv[++i];
+      if (!isFile(image)) {
+        return fail(name, "no image file '" + printableArgument(image) + "' for " + std::string(a), 2);
+      }
+      ::setenv(a == "--floppy-a" ? "TORVANE_FLOPPY_A" : "TORVANE_FLOPPY_B", image, 1);
+    } else if (a == "--drive") {
+      if (i + 1 >= argc) return fail(name, "--drive needs L:=DIR (try --help)", 2);
+      const std::string_view spec = argv[++i];
+      const char letter = spec.empty() ? 0 : upperLetter(spec[0]);
+      if (spec.size() < 4 || letter < 'D' || letter > 'Z' || spec.substr(1, 2) != ":=") {
+        return fail(name, "--drive wants L:=DIR with L one of D to Z, not '" +
+                              printableArgument(spec) + "'", 2);
+      }
+      const std::string folder(spec.substr(3));
+      if (!isFolder(folder.c_str())) {
+        return fail(name, "no folder '" + printableArgument(folder) + "' for drive " + letter + ":", 2);
+      }
+      ::setenv((std::string("TORVANE_DRIVE_") + letter).c_str(), folder.c_str(), 1);
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return std::nullopt;
 }
 
 bool writeStandardOutput(std::string_view text) {

@@ -30,6 +30,25 @@ int fail(std::string_view name, std::string_view message, int status = 1);
 // "NAME: unknown argument 'ARG' (try --help)", the argument made printable; returns 2.
 int unknownArgument(std::string_view name, std::string_view argument);
 
+// The options that set up the machine a program runs on, the same in every program.
+struct MachineArguments {
+  bool mousePointer = true;
+};
+inline constexpr std::string_view kMachineOptionsHelp =
+    "  --no-pointer        leave the terminal's own mouse pointer as it is\n"
+    "  --floppy-a IMAGE    put the floppy image file IMAGE into drive A: (--floppy-b: B:);\n"
+    "                      a file that cannot be written is a write-protected disk, an\n"
+    "                      empty one an unformatted disk\n"
+    "  --drive L:=DIR      the host folder DIR as drive L: (D: to Z:)\n"
+    "The floppy and drive options do what the environment variables TORVANE_FLOPPY_A,\n"
+    "TORVANE_FLOPPY_B and TORVANE_DRIVE_L do.\n";
+
+// Takes the machine options out of argv (the other arguments stay, in their order, and
+// argc counts them): none, or the exit status after a message for an option that cannot
+// be used.
+std::optional<int> takeMachineOptions(int& argc, char** argv, std::string_view name,
+                                      MachineArguments& out);
+
 // Writes `text` to standard output and flushes it; false when not all of it got there.
 bool writeStandardOutput(std::string_view text);
 

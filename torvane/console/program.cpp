@@ -9,9 +9,13 @@
 
 namespace torvane::console {
 
-int runProgram(const std::function<void()>& body) {
+int runProgram(const std::function<void()>& body) { return runProgram(body, {}); }
+
+int runProgram(const std::function<void()>& body, const ProgramOptions& options) {
+  platform::TerminalOptions terminal;
+  terminal.pointer = options.mousePointer;
   std::string whyNot;
-  auto session = platform::TerminalSession::open({}, whyNot);
+  auto session = platform::TerminalSession::open(terminal, whyNot);
   if (!session) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, whyNot.c_str());
     return 1;

@@ -14,4 +14,12 @@ namespace torvane::console {
 // status otherwise.
 int runProgram(const std::function<void()>& body);
 
+// How the terminal session of a program is set up.
+struct ProgramOptions {
+  // The emulated mouse pointer, drawn over the cell under the mouse; off: the terminal's
+  // own pointer stays as it is.
+  bool mousePointer = true;
+};
+int runProgram(const std::function<void()>& body, const ProgramOptions& options);
+
 }  // namespace torvane::console

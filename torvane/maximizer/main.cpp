@@ -1,23 +1,33 @@
 // torvane: sets the missiles, bombs and money of a saved game to their largest values.
+#include <string>
+
 #include "tools/command_line/command_line.hpp"
 #include "torvane/console/program.hpp"
 #include "torvane/maximizer/main_menu.hpp"
 
 namespace {
 constexpr const char* kHelp =
-    "usage: torvane [--help | --version]\n"
+    "usage: torvane [--help | --version] [machine options]\n"
     "\n"
     "An interactive text-mode program: choose from the menu, type the path of a saved\n"
     "game, and it writes 255 into the game's missile and bomb counts (choice 3) or into\n"
     "its two money bytes (choice 2). Nothing else in the file changes. Work on a copy.\n"
     "Needs a terminal of at least 80x25. Keys: digits and Enter in the menu, Escape in\n"
     "the path field to clear it (Escape and Enter on the empty field go back to the menu\n"
-    "without writing), 9 to quit; a mouse click confirms a field.\n";
+    "without writing), 9 to quit; a mouse click confirms a field.\n"
+    "\n"
+    "Machine options:\n";
 }  // namespace
 
 int main(int argc, char** argv) {
-  const torvane::tools::ProgramText program{"torvane", TORVANE_VERSION, kHelp};
-  if (const auto status = torvane::tools::answerHelpOrVersion(argc, argv, program)) return *status;
-  if (argc > 1) return torvane::tools::unknownArgument(program.name, argv[1]);
-  return torvane::console::runProgram([] { torvane::maximizer::runMainMenu(); });
+  using namespace torvane;
+  const std::string help = std::string(kHelp) + std::string(tools::kMachineOptionsHelp);
+  const tools::ProgramText program{"torvane", TORVANE_VERSION, help};
+  if (const auto status = tools::answerHelpOrVersion(argc, argv, program)) return *status;
+  tools::MachineArguments machine;
+  if (const auto status = tools::takeMachineOptions(argc, argv, program.name, machine)) {
+    return *status;
+  }
+  if (argc > 1) return tools::unknownArgument(program.name, argv[1]);
+  return console::runProgram([] { maximizer::runMainMenu(); }, {.mousePointer = machine.mousePointer});
 }

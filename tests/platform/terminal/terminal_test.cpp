@@ -19,10 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/terminal/terminal_model.hpp"
 #include "torvane/platform/bios/bios_keys.hpp"
 #include "torvane/platform/terminal/renderer.hpp"
 #include "torvane/platform/terminal/terminal_guard.hpp"
 #include "torvane/platform/text/cp437.hpp"
+#include "torvane/toolkit/screen/rectangles.hpp"
 
 namespace torvane::platform {
 namespace {
@@ -50,6 +52,7 @@ constexpr bool kSanitized = false;
 // text arrives, not only the cells that changed).
 struct ChildOptions {
   bool showInput = false;
+  bool showPointer = false;  // the screen filled with '.' in white on blue, the pointer shown
   TerminalOptions terminal;
 };
 
@@ -62,7 +65,15 @@ void showInput(Machine& m) {
     m.videoCells()[160 + 2 * i] = static_cast<std::uint8_t>(text[i]);
 }
 
-// What the child does on a key: q ends, x changes one cell, s crashes, 4 goes to 43 lines.
+void mouseCall(Machine& m, std::uint16_t function) {
+  Registers r;
+  r.ax = function;
+  m.interrupt(0x33, r);
+}
+
+// What the child does on a key: q ends, x changes one cell, s crashes, 4 goes to 43 lines,
+// h hides the pointer, v shows on row 3 the attribute that saveRectangle finds at row 5,
+// column 10.
 [[noreturn]] void childMain(const char* term, const ChildOptions& options) {
   if (term != nullptr) {
     setenv("TERM", term, 1);
@@ -78,6 +89,13 @@ void showInput(Machine& m) {
     _exit(3);
   }
   Machine& m = session->machine();
+  if (options.showPointer) {
+    for (int i = 0; i < Video::kRows * Video::kColumns; ++i) {
+      m.videoCells()[2 * i] = '.';
+      m.videoCells()[2 * i + 1] = 0x1F;
+    }
+    mouseCall(m, 1);
+  }
   const std::string ready = "READY \u2592"_cp437;
   for (std::size_t i = 0; i < ready.size(); ++i)
     m.videoCells()[2 * i] = static_cast<std::uint8_t>(ready[i]);
@@ -101,6 +119,19 @@ void showInput(Machine& m) {
             m.video.rows = 43;
             m.screenGeometryChanged();
             break;
+          case 'h':
+            mouseCall(m, 2);
+            break;
+          case 'v': {
+            std::string saved;
+            toolkit::saveRectangle(1, 1, 25, 80, saved);
+            char text[16];
+            std::snprintf(text, sizeof text, "saved %02X",
+                          static_cast<unsigned char>(saved[2 + 4 * 160 + 9 * 2 + 1]));
+            for (std::size_t i = 0; text[i] != '\0'; ++i)
+              m.videoCells()[2 * 160 + 2 * i] = static_cast<std::uint8_t>(text[i]);
+            break;
+          }
           default:
             break;
         }
@@ -253,8 +284,9 @@ bool sameModes(const termios& a, const termios& b) {
 
 // The undo of every mode the session entered.
 void expectGivenBack(const std::string& out, const PtyChild& child) {
-  for (const char* undo : {"\x1b[?1049l", "\x1b[?1006l\x1b[?1002l\x1b[?1000l", "\x1b[?1004l",
-                           "\x1b[?2004l", "\x1b[?7h", "\x1b[0 q\x1b[?25h", "\x1b[0m"}) {
+  for (const char* undo : {"\x1b[?1049l", "\x1b[?1003l\x1b[?1006l\x1b[?1002l\x1b[?1000l",
+                           "\x1b[?1004l", "\x1b[?2004l", "\x1b[?7h", "\x1b[r\x1b[?1049l",
+                           "\x1b[0 q\x1b[?25h", "\x1b[0m"}) {
     EXPECT_NE(out.find(undo), std::string::npos) << "missing undo " << (undo + 1);
   }
   EXPECT_TRUE(sameModes(child.modes(), child.cooked())) << "terminal modes not restored";
@@ -276,7 +308,7 @@ TEST(TerminalSession, EntersRawModeDrawsAndGivesEverythingBackAtExit) {
 
   child.send("x");  // one cell changes: a short frame, one write
   const std::string change = child.readQuiet(200ms);
-  EXPECT_EQ(change, "\x1b[11;41H\x1b[0;93;41mZ\x1b[1H");
+  EXPECT_EQ(change, "\x1b[11;41H\x1b[93;41mZ\x1b[H");
   child.send("q");
   const std::string last = child.readUntil("\x1b[?1049l");
   const int status = child.wait();
@@ -372,6 +404,74 @@ TEST(TerminalSession, HeldButtonsAndModifiersAreLetGoWhenTheTerminalCannotSay) {
   EXPECT_TRUE(WIFEXITED(child.wait()));
 }
 
+// The pointer is drawn over the cell the terminal last reported, inverted, only once a
+// report came; motion reports are asked for while it is shown; video memory never holds
+// it. Without a driver, or with the option off, the terminal's mouse modes stay as they
+// were and no cell is inverted.
+TEST(TerminalSession, PointerFollowsTheMouseOverVideoMemoryThatNeverHoldsIt) {
+  struct Case {
+    const char* what;
+    bool pointerOption;
+    MachineOptions::MouseVector vector;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"a driver", true, MachineOptions::MouseVector::Driver, true},
+      {"the option off", false, MachineOptions::MouseVector::Driver, false},
+      {"no driver", true, MachineOptions::MouseVector::Null, false},
+  };
+  const testing::ModelCell plain{U'.', 15, 4}, inverted{U'.', 0, 3};
+  for (const auto& c : cases) {
+    ChildOptions options;
+    options.showPointer = true;
+    options.terminal.pointer = c.pointerOption;
+    options.terminal.machine.mouseVector = c.vector;
+    PtyChild child("xterm-256color", options);
+    testing::TerminalModel model(80, 25);
+    std::string out = child.readUntil("READY");
+    out += child.readQuiet(100ms);
+    model.feed(out);
+    EXPECT_EQ(out.find("\x1b[?1003h") != std::string::npos, c.drawn) << c.what;
+    EXPECT_EQ(model.at(11, 40), plain) << c.what << ": no pointer before the mouse is reported";
+
+    child.send("\x1b[<35;10;5M");  // moved to row 5, column 10, no button
+    out = child.readQuiet(200ms);
+    model.feed(out);
+    EXPECT_EQ(model.at(4, 9), c.drawn ? inverted : plain) << c.what;
+    if (c.drawn) {
+      EXPECT_LE(out.size(), 40u) << "a pointer move";
+      child.send("\x1b[<35;11;5M");
+      model.feed(child.readQuiet(200ms));
+      EXPECT_EQ(model.at(4, 9), plain) << "the cell left";
+      EXPECT_EQ(model.at(4, 10), inverted) << "the cell entered";
+      child.send("\x1b[<35;10;5M");
+      model.feed(child.readQuiet(200ms));
+      child.send("v");
+      model.feed(child.readUntil("saved"));
+      EXPECT_EQ(model.text(2).substr(0, 8), "saved 1F") << "saveRectangle sees the cell alone";
+      EXPECT_EQ(model.at(4, 9), inverted);
+      child.send("\x1a");  // suspended: motion reports off; resumed: on again, pointer back
+      out = child.readUntil("\x1b[?1049l");
+      EXPECT_NE(out.find("\x1b[?1003l"), std::string::npos);
+      ASSERT_TRUE(child.stopped());
+      kill(child.pid(), SIGCONT);
+      out = child.readUntil("READY");
+      out += child.readQuiet(200ms);
+      EXPECT_NE(out.find("\x1b[?1003h"), std::string::npos);
+      model.feed(out);
+      EXPECT_EQ(model.at(4, 9), inverted);
+      child.send("h");  // hidden: motion reports off, the cell as it is
+      out = child.readQuiet(200ms);
+      model.feed(out);
+      EXPECT_NE(out.find("\x1b[?1003l\x1b[?1002h"), std::string::npos);
+      EXPECT_EQ(model.at(4, 9), plain);
+    }
+    EXPECT_TRUE(model.unknown().empty()) << c.what;
+    child.send("q");
+    EXPECT_TRUE(WIFEXITED(child.wait())) << c.what;
+  }
+}
+
 TEST(TerminalSession, RefusesWhatIsNotAUsableTerminalAndWritesNothing) {
   for (const char* term : {"dumb", "", "no-such-terminal", "../../etc/passwd"}) {
     PtyChild child(*term ? term : nullptr);
@@ -394,6 +494,28 @@ TEST(TerminalSession, RefusesWhatIsNotAUsableTerminalAndWritesNothing) {
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(TerminalFeatures, ComeFromTheTerminfoEntry) {
+  struct Case {
+    const char* term;
+    bool linuxConsole, erase, eraseCharacters, scrollRegion, scrollUpDown;
+  };
+  const Case cases[] = {
+      {"xterm-256color", false, true, true, true, true},
+      {"tmux-256color", false, true, true, true, true},  // tmux erases in colour anyway
+      {"screen-256color", false, false, false, true, true},
+      {"linux", true, true, true, true, false},
+      {"vt100", false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    const TerminalFeatures f = terminalFeatures(c.term);
+    EXPECT_EQ(f.linuxConsole, c.linuxConsole) << c.term;
+    EXPECT_EQ(f.backgroundColourErase, c.erase) << c.term;
+    EXPECT_EQ(f.eraseCharacters, c.eraseCharacters) << c.term;
+    EXPECT_EQ(f.scrollRegion, c.scrollRegion) << c.term;
+    EXPECT_EQ(f.scrollUpDown, c.scrollUpDown) << c.term;
+  }
 }
 
 }  // namespace

@@ -105,6 +105,9 @@ void MouseDriver::reset(Registers& r) {
   ratioX_ = 8;
   ratioY_ = 16;
   doubleSpeed_ = 64;
+  textCursorType_ = 0;
+  textCursorStart_ = kScreenMask;
+  textCursorEnd_ = kCursorMask;
   r.ax = 0xFFFF;
   r.bx = asWord(buttonCount_);
 }

@@ -27,6 +27,7 @@ class MouseDriver {
   void call(Registers& r);
 
   // State for the host and for tests.
+  bool attached() const { return attached_; }
   int x() const { return x_; }
   int y() const { return y_; }
   std::uint8_t held() const { return held_; }
@@ -35,6 +36,11 @@ class MouseDriver {
   std::int16_t ratioX() const { return ratioX_; }
   std::int16_t ratioY() const { return ratioY_; }
   std::int16_t doubleSpeed() const { return doubleSpeed_; }
+  // The text pointer as function 0Ah set it: type 0 is the software pointer, drawn as
+  // (cell AND screen mask) XOR cursor mask over the cell under it (start and end hold the
+  // two masks); type 1 the hardware cursor (start and end are its scan lines).
+  static constexpr std::uint16_t kScreenMask = 0x77FF;  // after a reset: the colours
+  static constexpr std::uint16_t kCursorMask = 0x7700;  // inverted, the character kept
   std::uint16_t textCursorType() const { return textCursorType_; }
   std::uint16_t textCursorStart() const { return textCursorStart_; }
   std::uint16_t textCursorEnd() const { return textCursorEnd_; }
@@ -65,7 +71,7 @@ class MouseDriver {
   std::int32_t mickeysX_ = 0, mickeysY_ = 0;
   std::int16_t ratioX_ = 8, ratioY_ = 16, doubleSpeed_ = 64;
   int visibility_ = -1;
-  std::uint16_t textCursorType_ = 0, textCursorStart_ = 0xFFFF, textCursorEnd_ = 0x7700;
+  std::uint16_t textCursorType_ = 0, textCursorStart_ = kScreenMask, textCursorEnd_ = kCursorMask;
 };
 
 }  // namespace torvane::platform

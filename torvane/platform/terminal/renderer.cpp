@@ -1,6 +1,9 @@
 #include "torvane/platform/terminal/renderer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
 
 #include "torvane/platform/text/cp437.hpp"
 
@@ -9,17 +12,27 @@ namespace torvane::platform {
 namespace {
 
 constexpr int kColumns = Video::kColumns;
-constexpr int kRowBytes = kColumns * 2;
+constexpr int kRowBytes = Video::kRowBytes;
 // DOS colours are IRGB (1 blue, 4 red), ANSI ones BGR (1 red, 4 blue).
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-// The longest run of unchanged cells sent again rather than jumped over.
-constexpr int kResendLimit = 4;
+// The scroll candidates with the most rows to gain that a frame tries out.
+constexpr std::size_t kScrollTries = 6;
+
+bool isBlank(std::uint8_t ch) { return ch == ' ' || ch == 0; }
 
 void appendNumber(std::string& out, int n) { out += std::to_string(n); }
 
+// A control sequence with one count parameter, left out when it is the default 1.
+std::string csi(int n, char final) {
+  std::string s = "\x1b[";
+  if (n != 1) appendNumber(s, n);
+  s += final;
+  return s;
+}
+
 void cup(std::string& out, int row0, int col0) {
   out += "\x1b[";
-  appendNumber(out, row0 + 1);
+  if (row0 > 0 || col0 > 0) appendNumber(out, row0 + 1);
   if (col0 > 0) {
     out += ';';
     appendNumber(out, col0 + 1);
@@ -27,14 +40,36 @@ void cup(std::string& out, int row0, int col0) {
   out += 'H';
 }
 
+std::size_t glyphBytes(std::uint8_t ch) {
+  const char32_t c = cp437ToUnicode(ch);
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+template <std::size_t N>
+int indexOfMost(const std::array<int, N>& counts) {
+  return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
 }  // namespace
+
+// One frame: the cells the terminal is to show (video memory with the pointer drawn
+// over it), the terminal's size and the cell of the visible cursor.
+struct Renderer::Frame {
+  int rows = 0;
+  int termCols = 0, termRows = 0;
+  int cursorRow0 = -1, cursorCol0 = -1;
+  std::vector<Cell> target;
+
+  const Cell* row(int row0) const { return target.data() + row0 * kColumns; }
+  bool isCursor(int row0, int col0) const { return row0 == cursorRow0 && col0 == cursorCol0; }
+};
 
 std::string Renderer::sgr(std::uint8_t attr, bool blinkEnabled) const {
   const int fg = attr & 0x0F;
   const int bg = (attr >> 4) & 0x07;
   const bool bit7 = (attr & 0x80) != 0;
   std::string s = "\x1b[0";
-  if (linuxConsole_) {
+  if (features_.linuxConsole) {
     // Bright foreground is bold there; SGR 5 gives the bright background on the frame
     // buffer console and blinks on VGA text consoles.
     if (fg & 8) s += ";1";
@@ -54,63 +89,353 @@ std::string Renderer::sgr(std::uint8_t attr, bool blinkEnabled) const {
   return s;
 }
 
+// The shorter of the full SGR and the one that changes only what differs from `from`.
+std::string Renderer::penChange(int from, int to) const {
+  if (to == kDefaultColours) return "\x1b[0m";
+  std::string full = sgr(static_cast<std::uint8_t>(to), blinkEnabled_);
+  if (from < 0 || from == kDefaultColours) return full;
+  std::string params;
+  auto add = [&params](int code) {
+    if (!params.empty()) params += ';';
+    appendNumber(params, code);
+  };
+  const bool linux = features_.linuxConsole;
+  const auto blinks = [&](int a) { return (a & 0x80) != 0 && (linux || blinkEnabled_); };
+  if (blinks(from) != blinks(to)) add(blinks(to) ? 5 : 25);
+  if (linux) {
+    if ((from & 8) != (to & 8)) add((to & 8) ? 1 : 22);
+    if ((from & 7) != (to & 7)) add(30 + kAnsi[to & 7]);
+    if ((from & 0x70) != (to & 0x70)) add(40 + kAnsi[(to >> 4) & 7]);
+  } else {
+    const auto fgCode = [](int a) { return ((a & 8) ? 90 : 30) + kAnsi[a & 7]; };
+    const auto bgCode = [&](int a) {
+      return ((a & 0x80) && !blinkEnabled_ ? 100 : 40) + kAnsi[(a >> 4) & 7];
+    };
+    if (fgCode(from) != fgCode(to)) add(fgCode(to));
+    if (bgCode(from) != bgCode(to)) add(bgCode(to));
+  }
+  if (params.empty()) return {};
+  std::string delta = "\x1b[" + params + "m";
+  return delta.size() < full.size() ? delta : full;
+}
+
+int Renderer::background(int attr) const {
+  if (attr < 0 || attr == kDefaultColours) return -1;
+  int bg = (attr >> 4) & 7;
+  // Bit 7 is a bright background in intensity mode and on the Linux console (SGR 5).
+  if ((attr & 0x80) && (features_.linuxConsole || !blinkEnabled_)) bg |= 8;
+  return bg;
+}
+
+// Blanks look alike when their backgrounds do: a blank's foreground (and its blinking)
+// cannot be seen.
+bool Renderer::looksSame(const Cell& shown, const Cell& wanted) const {
+  if (shown.attr == kDefaultColours) return false;
+  if (isBlank(shown.ch) && isBlank(wanted.ch)) {
+    return background(shown.attr) == background(wanted.attr);
+  }
+  return shown.ch == wanted.ch && shown.attr == wanted.attr;
+}
+
+// Whether the pen can send `c` again as it is: a glyph in its own colours, a blank on
+// its background.
+bool Renderer::resendable(const Shown& s, const Cell& c) const {
+  if (c.attr == kDefaultColours || s.pen < 0 || s.pen == kDefaultColours) return false;
+  if (isBlank(c.ch)) return background(s.pen) == background(c.attr);
+  return c.attr == s.pen;
+}
+
 void Renderer::invalidate() {
   valid_ = false;
-  penAttr_ = -1;
-  row0_ = col0_ = -1;
+  shown_.pen = -1;
+  shown_.row0 = shown_.col0 = -1;
   cursorShown_.reset();
   cursorShape_ = -1;
 }
 
-void Renderer::setPen(std::uint8_t attr, std::string& out) {
-  if (penAttr_ == attr) return;
-  out += sgr(attr, lastBlinkEnabled_);
-  penAttr_ = attr;
+// A pen for blanks of attribute `attr`: the current pen with attr's background, which
+// costs the least to change to (a blank's foreground cannot be seen).
+int Renderer::blankPen(int pen, int attr) const {
+  if (pen < 0 || pen == kDefaultColours) return attr;
+  const bool bit7IsBackground = features_.linuxConsole || !blinkEnabled_;
+  const int mask = bit7IsBackground ? 0xF0 : 0x70;
+  return (pen & ~mask) | (attr & mask);
 }
 
-void Renderer::moveTo(int row0, int col0, const std::uint8_t* cells, std::string& out) {
-  if (row0 == row0_ && col0 == col0_) return;
+void Renderer::setPen(Shown& s, int attr, std::string& out) const {
+  if (s.pen == attr) return;
+  out += penChange(s.pen, attr);
+  s.pen = attr;
+}
+
+Renderer::Move Renderer::moveSequence(const Shown& s, int row0, int col0) const {
+  if (row0 == s.row0 && col0 == s.col0) return {};
   // The shortest of the absolute move and the relative ones the cursor's known place allows.
-  std::string best;
-  cup(best, row0, col0);
+  Move best;
+  cup(best.bytes, row0, col0);
   auto consider = [&best](std::string candidate) {
-    if (candidate.size() < best.size()) best = std::move(candidate);
+    if (candidate.size() < best.bytes.size()) best = {std::move(candidate), false};
   };
-  // A carriage return reaches column 1 from wherever the cursor is on its row.
-  if (row0_ >= 0 && col0 == 0 && row0 == row0_ + 1) consider("\r\n");
-  if (row0_ >= 0 && col0_ >= 0) {
-    auto relative = [](char code, int n) {
-      return "\x1b[" + (n > 1 ? std::to_string(n) : std::string()) + code;
-    };
-    std::string vertical;
-    if (row0 < row0_) vertical = relative('A', row0_ - row0);
-    if (row0 > row0_) vertical = relative('B', row0 - row0_);
-    if (col0 == col0_) consider(vertical);
-    if (col0 == 0) consider(vertical + '\r');
-    if (col0 < col0_) {
-      const int gap = col0_ - col0;
-      consider(vertical + (gap <= 4 ? std::string(static_cast<std::size_t>(gap), '\b')
-                                    : relative('D', gap)));
-    }
-    if (col0 > col0_) {
-      const int gap = col0 - col0_;
-      consider(vertical + relative('C', gap));
-      // A few unchanged cells in the pen's colour cost less sent again than jumped over.
-      bool resend = row0 == row0_ && gap <= kResendLimit;
-      for (int c = col0_; resend && c < col0; ++c) {
-        const std::uint8_t ch = cells[row0 * kRowBytes + 2 * c];
-        resend = cells[row0 * kRowBytes + 2 * c + 1] == penAttr_ && ch >= 0x20 && ch < 0x7F;
+  if (s.row0 < 0) return best;
+  std::string vertical;
+  // A line feed never scrolls here: the cursor goes down to a row of the screen, and no
+  // scroll region is set between frames.
+  if (row0 == s.row0 + 1) vertical = "\n";
+  if (row0 > s.row0 + 1) vertical = csi(row0 - s.row0, 'B');
+  if (row0 < s.row0) vertical = csi(s.row0 - row0, 'A');
+  if (col0 == 0) consider(vertical + '\r');
+  if (col0 > 0) consider(vertical + "\r" + csi(col0, 'C'));
+  consider(vertical + csi(col0 + 1, 'G'));
+  if (s.col0 < 0) return best;
+  if (col0 == s.col0) consider(vertical);
+  if (col0 < s.col0) {
+    const int gap = s.col0 - col0;
+    consider(vertical +
+             (gap <= 3 ? std::string(static_cast<std::size_t>(gap), '\b') : csi(gap, 'D')));
+  }
+  if (col0 > s.col0) {
+    consider(vertical + csi(col0 - s.col0, 'C'));
+    // The cells on the way sent again, when they cost less than the jump.
+    if (row0 == s.row0) {
+      const Cell* shown = s.cells.data() + row0 * kColumns;
+      std::size_t bytes = 0;
+      int c = s.col0;
+      for (; c < col0 && bytes < best.bytes.size() && resendable(s, shown[c]); ++c) {
+        bytes += glyphBytes(shown[c].ch);
       }
-      if (resend) {
+      if (c == col0 && bytes < best.bytes.size()) {
         std::string same;
-        for (int c = col0_; c < col0; ++c) same += static_cast<char>(cells[row0 * kRowBytes + 2 * c]);
-        consider(same);
+        for (c = s.col0; c < col0; ++c) appendUtf8(same, cp437ToUnicode(shown[c].ch));
+        best = {std::move(same), true};
       }
     }
   }
+  return best;
+}
+
+void Renderer::moveTo(Shown& s, int row0, int col0, std::string& out) const {
+  Move m = moveSequence(s, row0, col0);
+  if (m.resent) {
+    Cell* shown = s.cells.data() + row0 * kColumns;
+    for (int c = s.col0; c < col0; ++c) {
+      if (isBlank(shown[c].ch)) shown[c] = {' ', static_cast<std::uint16_t>(s.pen)};
+    }
+  }
+  out += m.bytes;
+  s.row0 = row0;
+  s.col0 = col0;
+}
+
+// Cells col0..stop0-1 of a row become blanks of one background; the run of such blanks
+// in the target goes on to end0. They are sent as blanks, or erased (erase to end of line
+// when the run reaches the end of a terminal as wide as the screen, else erase
+// characters), whichever costs less together with the move to next0 (the next cell this
+// row needs, or -1).
+void Renderer::drawBlankRun(const Frame& f, Shown& s, int row0, int col0, int stop0, int end0,
+                            int next0, std::string& out) const {
+  const Cell* want = f.row(row0);
+  Cell* shown = s.cells.data() + row0 * kColumns;
+  const int bg = background(want[col0].attr);
+  moveTo(s, row0, col0, out);
+  if (background(s.pen) != bg) {
+    // The colours of the cell drawn next, when it shares the background: it then needs
+    // no change of pen of its own. Otherwise only the background changes.
+    const bool nextShares = next0 >= 0 && background(want[next0].attr) == bg;
+    setPen(s, nextShares ? want[next0].attr : blankPen(s.pen, want[col0].attr), out);
+  }
+  const int n = stop0 - col0;
+  for (int c = col0; c < stop0; ++c) shown[c] = {' ', static_cast<std::uint16_t>(s.pen)};
+  const bool toLineEnd = end0 == kColumns && f.termCols == kColumns;
+  std::string erase = toLineEnd                   ? std::string("\x1b[K")
+                      : features_.eraseCharacters ? csi(n, 'X')
+                                                  : std::string();
+  std::size_t sendCost = static_cast<std::size_t>(n);
+  std::size_t eraseCost = erase.empty() ? std::numeric_limits<std::size_t>::max() : erase.size();
+  if (next0 >= 0 && !erase.empty()) {
+    s.col0 = stop0 < kColumns ? stop0 : -1;
+    sendCost += moveSequence(s, row0, next0).bytes.size();
+    s.col0 = col0;
+    eraseCost += moveSequence(s, row0, next0).bytes.size();
+  }
+  if (sendCost <= eraseCost) {
+    out.append(static_cast<std::size_t>(n), ' ');
+    s.col0 = stop0 < kColumns ? stop0 : -1;
+    return;
+  }
+  out += erase;
+  if (toLineEnd) {
+    for (int c = stop0; c < kColumns; ++c) shown[c] = {' ', static_cast<std::uint16_t>(s.pen)};
+  }
+}
+
+void Renderer::encodeChanges(const Frame& f, Shown& s, std::string& out) const {
+  for (int r = 0; r < f.rows; ++r) {
+    const Cell* want = f.row(r);
+    Cell* shown = s.cells.data() + r * kColumns;
+    std::array<bool, kColumns> dirty{};
+    int last = -1;
+    for (int c = 0; c < kColumns; ++c) {
+      dirty[c] = !looksSame(shown[c], want[c]);
+      if (dirty[c]) last = c;
+    }
+    for (int c = 0; c <= last;) {
+      if (!dirty[c]) {
+        ++c;
+        continue;
+      }
+      const Cell w = want[c];
+      // The cell under the cursor is always sent with its own colours: terminals draw
+      // the cursor in them, and the echo of the next typed key needs no colour change.
+      const bool cursorCell = f.isCursor(r, c);
+      if (isBlank(w.ch) && !cursorCell && features_.backgroundColourErase) {
+        const int bg = background(w.attr);
+        int end = c;
+        while (end < kColumns && isBlank(want[end].ch) && background(want[end].attr) == bg &&
+               !f.isCursor(r, end)) {
+          ++end;
+        }
+        int stop = c;
+        for (int i = c; i < end; ++i) {
+          if (dirty[i]) stop = i + 1;
+        }
+        int next = -1;
+        for (int i = stop; i <= last && next < 0; ++i) {
+          if (dirty[i]) next = i;
+        }
+        if (next < 0 && r == f.cursorRow0 && f.cursorCol0 >= stop) next = f.cursorCol0;
+        drawBlankRun(f, s, r, c, stop, end, next, out);
+        c = stop;
+        continue;
+      }
+      moveTo(s, r, c, out);
+      if (!isBlank(w.ch) || cursorCell) {
+        setPen(s, w.attr, out);
+      } else if (background(s.pen) != background(w.attr)) {
+        setPen(s, blankPen(s.pen, w.attr), out);
+      }
+      appendUtf8(out, cp437ToUnicode(w.ch));
+      shown[c] = isBlank(w.ch) ? Cell{' ', static_cast<std::uint16_t>(s.pen)} : w;
+      // After the last column the cursor stays there or leaves the screen, depending on
+      // the terminal's width: its place is not known.
+      s.col0 = c + 1 < kColumns ? c + 1 : -1;
+      ++c;
+    }
+  }
+}
+
+void Renderer::encodeRedraw(const Frame& f, Shown& s, std::string& out) const {
+  // Cleared in the commonest background of the blanks (of all cells when there are
+  // none), with the pen in that background's commonest colours.
+  std::array<int, 16> backgrounds{};
+  bool anyBlank = false;
+  for (const Cell& c : f.target) {
+    if (isBlank(c.ch)) {
+      ++backgrounds[static_cast<std::size_t>(background(c.attr))];
+      anyBlank = true;
+    }
+  }
+  if (!anyBlank) {
+    for (const Cell& c : f.target) ++backgrounds[static_cast<std::size_t>(background(c.attr))];
+  }
+  const int bg = indexOfMost(backgrounds);
+  std::array<int, 256> attrs{};
+  for (const Cell& c : f.target) {
+    if (background(c.attr) == bg) ++attrs[c.attr];
+  }
+  int attr = indexOfMost(attrs);
+  if (background(s.pen) == bg && attrs[static_cast<std::size_t>(s.pen)] == attrs[attr])
+    attr = s.pen;
+  if (!features_.backgroundColourErase) attr = kDefaultColours;
+  // The pen in those colours, or only its background changed: whichever costs less with
+  // the cells drawn after.
+  std::string best;
+  Shown chosen;
+  const int pens[] = {attr, features_.backgroundColourErase ? blankPen(s.pen, attr) : attr};
+  for (const int pen : pens) {
+    if (pen == attr && !best.empty()) continue;
+    Shown t = s;
+    std::string bytes;
+    setPen(t, pen, bytes);
+    bytes += "\x1b[2J";
+    t.cells.assign(f.target.size(), {' ', static_cast<std::uint16_t>(pen)});
+    encodeChanges(f, t, bytes);
+    if (best.empty() || bytes.size() < best.size()) {
+      best = std::move(bytes);
+      chosen = std::move(t);
+    }
+  }
   out += best;
-  row0_ = row0;
-  col0_ = col0;
+  s = std::move(chosen);
+}
+
+// Rows top0..bottom0 move up by `by` rows (down for a negative `by`) in a scroll region;
+// the rows that come in are blank in the pen's background.
+void Renderer::encodeScroll(const Frame& f, int top0, int bottom0, int by, Shown& s,
+                            std::string& out) const {
+  const int k = std::abs(by);
+  const int newTop = by > 0 ? bottom0 - k + 1 : top0;
+  if (features_.backgroundColourErase) {
+    // The pen that leaves the most of the new rows' blanks right.
+    std::array<int, 16> backgrounds{};
+    std::array<int, 256> attrs{};
+    for (int r = newTop; r < newTop + k; ++r) {
+      for (int c = 0; c < kColumns; ++c) {
+        const Cell& w = f.row(r)[c];
+        if (!isBlank(w.ch)) continue;
+        ++backgrounds[static_cast<std::size_t>(background(w.attr))];
+      }
+    }
+    const int bg = indexOfMost(backgrounds);
+    for (int r = newTop; r < newTop + k; ++r) {
+      for (int c = 0; c < kColumns; ++c) {
+        const Cell& w = f.row(r)[c];
+        if (isBlank(w.ch) && background(w.attr) == bg) ++attrs[w.attr];
+      }
+    }
+    const bool keep = s.pen >= 0 && s.pen != kDefaultColours &&
+                      backgrounds[static_cast<std::size_t>(background(s.pen))] == backgrounds[bg];
+    if (!keep) {
+      const int attr = attrs[indexOfMost(attrs)] > 0 ? indexOfMost(attrs) : f.row(newTop)[0].attr;
+      setPen(s, blankPen(s.pen, attr), out);
+    }
+  }
+  auto setRegion = [&] {
+    out += "\x1b[";
+    appendNumber(out, top0 + 1);
+    out += ';';
+    appendNumber(out, bottom0 + 1);
+    out += 'r';
+    s.row0 = s.col0 = 0;  // setting the region homes the cursor
+  };
+  bool region = false;
+  if (features_.scrollUpDown) {
+    region = !(top0 == 0 && bottom0 == f.termRows - 1);
+    if (region) setRegion();
+    out += csi(k, by > 0 ? 'S' : 'T');
+  } else {
+    // Delete or insert lines at the band's top row: only the rows down to the region's
+    // bottom (the screen's last row without one) move.
+    region = bottom0 != f.termRows - 1;
+    if (region) setRegion();
+    if (s.row0 != top0 || s.col0 != 0) cup(out, top0, 0);
+    out += csi(k, by > 0 ? 'M' : 'L');
+    s.row0 = top0;
+    s.col0 = -1;
+  }
+  if (region) {
+    out += "\x1b[r";
+    s.row0 = s.col0 = 0;
+  }
+  const auto rowAt = [&](int r) { return s.cells.begin() + r * kColumns; };
+  if (by > 0) {
+    std::copy(rowAt(top0 + k), rowAt(bottom0 + 1), rowAt(top0));
+  } else {
+    std::copy_backward(rowAt(top0), rowAt(bottom0 + 1 - k), rowAt(bottom0 + 1));
+  }
+  const Cell fill{' ', static_cast<std::uint16_t>(features_.backgroundColourErase && s.pen >= 0
+                                                      ? s.pen
+                                                      : kDefaultColours)};
+  std::fill(rowAt(newTop), rowAt(newTop + k), fill);
 }
 
 void Renderer::notice(int termCols, int termRows, int rows, std::string& out) {
@@ -136,15 +461,16 @@ void Renderer::cursor(const Video& video, std::string& out) {
                        video.cursorRow0 < video.rows && video.cursorCol0 >= 0 &&
                        video.cursorCol0 < kColumns;
   if (visible) {
-    moveTo(video.cursorRow0, video.cursorCol0, last_.data(), out);
+    moveTo(shown_, video.cursorRow0, video.cursorCol0, out);
     // Two scan lines or fewer is the underline cursor; anything taller is a block.
     const bool block =
         video.cursorStart > video.cursorEnd || video.cursorEnd - video.cursorStart >= 2;
-    const int shape = linuxConsole_ ? (block ? 6 : 2) : (block ? 2 : 4);
+    const bool linux = features_.linuxConsole;
+    const int shape = linux ? (block ? 6 : 2) : (block ? 2 : 4);
     if (shape != cursorShape_) {
-      out += linuxConsole_ ? "\x1b[?" : "\x1b[";
+      out += linux ? "\x1b[?" : "\x1b[";
       appendNumber(out, shape);
-      out += linuxConsole_ ? "c" : " q";
+      out += linux ? "c" : " q";
       cursorShape_ = shape;
     }
   }
@@ -154,7 +480,8 @@ void Renderer::cursor(const Video& video, std::string& out) {
   }
 }
 
-void Renderer::frame(const Video& video, const std::uint8_t* cells, int termCols, int termRows,
+void Renderer::frame(const Video& video, std::span<const std::uint8_t> cells,
+                     const std::optional<TextPointer>& pointer, int termCols, int termRows,
                      std::string& out) {
   const int rows = video.rows;
   if (termCols < kColumns || termRows < rows) {
@@ -168,44 +495,116 @@ void Renderer::frame(const Video& video, const std::uint8_t* cells, int termCols
     noticeShown_ = false;
     invalidate();
   }
-  if (rows != lastRows_ || video.blinkEnabled != lastBlinkEnabled_) invalidate();
-  const auto bytes = static_cast<std::size_t>(rows * kRowBytes);
-  const bool full = !valid_;
-  if (full) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
-    row0_ = col0_ = 0;
-    penAttr_ = -1;
-    last_.assign(cells, cells + bytes);
-    lastRows_ = rows;
-    lastBlinkEnabled_ = video.blinkEnabled;
+  if (rows != lastRows_ || video.blinkEnabled != blinkEnabled_) invalidate();
+  lastRows_ = rows;
+  blinkEnabled_ = video.blinkEnabled;
+
+  Frame f;
+  f.rows = rows;
+  f.termCols = termCols;
+  f.termRows = termRows;
+  const bool cursorVisible = video.cursorVisible && video.cursorRow0 >= 0 &&
+                             video.cursorRow0 < rows && video.cursorCol0 >= 0 &&
+                             video.cursorCol0 < kColumns;
+  if (cursorVisible) {
+    f.cursorRow0 = video.cursorRow0;
+    f.cursorCol0 = video.cursorCol0;
   }
+  const auto count = static_cast<std::size_t>(rows * kColumns);
+  f.target.resize(count);
+  for (std::size_t i = 0; i < count && 2 * i + 1 < cells.size(); ++i) {
+    f.target[i] = {cells[2 * i], cells[2 * i + 1]};
+  }
+  if (pointer && pointer->row0 >= 0 && pointer->row0 < rows && pointer->col0 >= 0 &&
+      pointer->col0 < kColumns) {
+    Cell& c = f.target[static_cast<std::size_t>(pointer->row0 * kColumns + pointer->col0)];
+    const auto word = static_cast<std::uint16_t>(((c.attr << 8 | c.ch) & pointer->screenMask) ^
+                                                 pointer->cursorMask);
+    c = {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint16_t>(word >> 8)};
+  }
+
   bool cursorRowDrawn = false;
-  for (int r = 0; r < rows; ++r) {
-    const std::uint8_t* now = cells + r * kRowBytes;
-    std::uint8_t* was = last_.data() + r * kRowBytes;
-    if (!full && std::equal(now, now + kRowBytes, was)) continue;
-    if (r == video.cursorRow0) cursorRowDrawn = true;
-    for (int c = 0; c < kColumns; ++c) {
-      const std::uint8_t ch = now[2 * c], attr = now[2 * c + 1];
-      if (!full && ch == was[2 * c] && attr == was[2 * c + 1]) continue;
-      was[2 * c] = ch;
-      was[2 * c + 1] = attr;
-      moveTo(r, c, last_.data(), out);
-      setPen(attr, out);
-      appendUtf8(out, cp437ToUnicode(ch));
-      // After the last column the cursor stays there or leaves the screen, depending on
-      // the terminal's width: its place is not known.
-      col0_ = c + 1 < kColumns ? c + 1 : -1;
+  std::string best;
+  if (!valid_) {
+    Shown fresh;
+    fresh.cells.assign(count, {' ', kDefaultColours});
+    encodeRedraw(f, fresh, best);
+    shown_ = std::move(fresh);
+    cursorRowDrawn = true;
+  } else {
+    const auto rowSame = [&](const Shown& s, int targetRow0, int shownRow0) {
+      const Cell* want = f.row(targetRow0);
+      const Cell* shown = s.cells.data() + shownRow0 * kColumns;
+      for (int c = 0; c < kColumns; ++c) {
+        if (!looksSame(shown[c], want[c])) return false;
+      }
+      return true;
+    };
+    cursorRowDrawn = cursorVisible && !rowSame(shown_, f.cursorRow0, f.cursorRow0);
+    Shown changes = shown_;
+    encodeChanges(f, changes, best);
+    Shown chosen = std::move(changes);
+    auto consider = [&](Shown s, std::string bytes) {
+      if (bytes.size() < best.size()) {
+        best = std::move(bytes);
+        chosen = std::move(s);
+      }
+    };
+    if (!best.empty()) {
+      Shown redraw = shown_;
+      std::string bytes;
+      encodeRedraw(f, redraw, bytes);
+      consider(std::move(redraw), std::move(bytes));
     }
+    if (!best.empty() && features_.scrollRegion) {
+      // Bands of full-width rows that show the last frame's rows moved by k: each
+      // maximal run of rows r with target r = shown r + k (up) or r - k (down) that has
+      // rows to gain.
+      struct Band {
+        int top0, bottom0, by, gain;
+      };
+      std::vector<Band> bands;
+      std::vector<bool> unchanged(static_cast<std::size_t>(rows));
+      for (int r = 0; r < rows; ++r) unchanged[r] = rowSame(shown_, r, r);
+      for (int k = 1; k < rows; ++k) {
+        for (const int by : {k, -k}) {
+          int r = by > 0 ? 0 : k;
+          const int end = by > 0 ? rows - k : rows;
+          while (r < end) {
+            if (!rowSame(shown_, r, r + by)) {
+              ++r;
+              continue;
+            }
+            const int first = r;
+            int gain = 0;
+            for (; r < end && rowSame(shown_, r, r + by); ++r) gain += unchanged[r] ? 0 : 1;
+            if (gain > 0) {
+              bands.push_back(by > 0 ? Band{first, r - 1 + k, by, gain}
+                                     : Band{first - k, r - 1, by, gain});
+            }
+          }
+        }
+      }
+      std::stable_sort(bands.begin(), bands.end(),
+                       [](const Band& a, const Band& b) { return a.gain > b.gain; });
+      if (bands.size() > kScrollTries) bands.resize(kScrollTries);
+      for (const Band& b : bands) {
+        Shown scrolled = shown_;
+        std::string bytes;
+        encodeScroll(f, b.top0, b.bottom0, b.by, scrolled, bytes);
+        encodeChanges(f, scrolled, bytes);
+        consider(std::move(scrolled), std::move(bytes));
+      }
+    }
+    shown_ = std::move(chosen);
   }
+  out += best;
   valid_ = true;
   // What is typed next most likely lands under the cursor: a frame that drew on the
   // cursor's row (a field being edited) leaves the pen in that cell's colours, so the echo
   // of the next key is the character alone.
-  if (cursorRowDrawn && video.cursorVisible && video.cursorCol0 >= 0 &&
-      video.cursorCol0 < kColumns) {
-    setPen(last_[static_cast<std::size_t>(video.cursorRow0 * kRowBytes + video.cursorCol0 * 2 + 1)],
-           out);
+  if (cursorRowDrawn && cursorVisible) {
+    setPen(shown_, f.row(f.cursorRow0)[f.cursorCol0].attr, out);
   }
   cursor(video, out);
 }

@@ -1,10 +1,14 @@
 #pragma once
 // Internal to the terminal back end, not installed: programs reach it through runProgram.
-// Turns the text screen of the emulated PC (video memory plus the cursor state) into the
-// bytes that make a terminal show it: cursor moves, SGR colours and UTF-8 glyphs for the
-// cells that changed since the last frame. Pure: it writes nothing itself.
+// Turns the text screen of the emulated PC (video memory, the cursor state and the mouse
+// pointer) into the bytes that make a terminal show it. Each frame goes out in the
+// cheapest of three forms: the cells that changed (blank runs erased, unchanged runs
+// jumped over or sent again), a band of full-width rows moved in a scroll region with only
+// the new rows drawn, or the whole screen cleared in its commonest background colour and
+// redrawn. Pure: it writes nothing itself.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,41 +16,92 @@
 
 namespace torvane::platform {
 
+// What the terminal offers beyond cursor moves, colours and clearing the screen.
+struct TerminalFeatures {
+  // The Linux console: bold for bright foregrounds, SGR 5 for a bright background, its
+  // own cursor-shape sequence (ESC [ ? N c).
+  bool linuxConsole = false;
+  // Erased cells take the pen's background colour; without it they take the terminal's
+  // default colours, which the renderer never relies on.
+  bool backgroundColourErase = true;
+  bool eraseCharacters = true;  // ECH (ESC [ n X)
+  bool scrollRegion = true;     // DECSTBM with insert and delete line (ESC [ n L / M)
+  bool scrollUpDown = true;     // SU and SD (ESC [ n S / T), not on the Linux console
+};
+
+// The mouse driver's text pointer: the cell at (row0, col0) shows
+// ((attribute * 256 + character) AND screenMask) XOR cursorMask.
+struct TextPointer {
+  int row0 = 0, col0 = 0;
+  std::uint16_t screenMask = 0x77FF;
+  std::uint16_t cursorMask = 0x7700;
+};
+
 class Renderer {
  public:
-  // The Linux console wants bold for bright foregrounds, SGR 5 for a bright background
-  // and its own cursor-shape sequence (ESC [ ? N c); everything else gets the xterm forms.
-  explicit Renderer(bool linuxConsole = false) : linuxConsole_(linuxConsole) {}
+  explicit Renderer(TerminalFeatures features = {}) : features_(features) {}
 
   // Appends to `out` what brings a terminal of termCols x termRows cells from the last
-  // frame to this one: `cells` holds video.rows rows of 80 character/attribute pairs. The
-  // screen sits at the top left. A terminal smaller than 80 x video.rows gets a centred
-  // notice instead. Nothing is appended when nothing changed.
-  void frame(const Video& video, const std::uint8_t* cells, int termCols, int termRows,
+  // frame to this one: `cells` holds video.rows rows of Video::kColumns character and
+  // attribute pairs, `pointer` the mouse pointer drawn over them (video memory itself is
+  // never changed). The screen sits at the top left; the rest of a larger terminal takes
+  // the colour the screen was last cleared in. A terminal smaller than the screen gets a
+  // centred notice instead. Nothing is appended when nothing changed. Any scroll
+  // region the frame sets is reset before it ends.
+  void frame(const Video& video, std::span<const std::uint8_t> cells,
+             const std::optional<TextPointer>& pointer, int termCols, int termRows,
              std::string& out);
 
   // The terminal's content is unknown (resumed, resized, another program drew on it):
-  // the next frame clears it and sends every cell.
+  // the next frame clears it and draws it anew.
   void invalidate();
 
-  // The SGR sequence that selects DOS attribute `attr`.
+  // The SGR sequence that selects DOS attribute `attr` from any pen.
   std::string sgr(std::uint8_t attr, bool blinkEnabled) const;
 
  private:
-  void moveTo(int row0, int col0, const std::uint8_t* cells, std::string& out);
-  void setPen(std::uint8_t attr, std::string& out);
+  // What the terminal shows, as far as the renderer knows it.
+  struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint16_t attr = 0x07;  // kDefaultColours: erased without background colour erase
+  };
+  static constexpr std::uint16_t kDefaultColours = 0x100;
+  struct Shown {
+    std::vector<Cell> cells;
+    int pen = -1;              // the terminal's attribute, kDefaultColours, or -1 unknown
+    int row0 = -1, col0 = -1;  // the terminal's cursor, -1 unknown
+  };
+
+  struct Frame;  // one frame's geometry and target, see renderer.cpp
+  struct Move {
+    std::string bytes;
+    bool resent = false;  // the cells on the way were sent again
+  };
+
+  void encodeChanges(const Frame& f, Shown& s, std::string& out) const;
+  void encodeRedraw(const Frame& f, Shown& s, std::string& out) const;
+  void encodeScroll(const Frame& f, int top0, int bottom0, int by, Shown& s,
+                    std::string& out) const;
+  void drawBlankRun(const Frame& f, Shown& s, int row0, int col0, int stop0, int end0, int next0,
+                    std::string& out) const;
+  void setPen(Shown& s, int attr, std::string& out) const;
+  int blankPen(int pen, int attr) const;
+  std::string penChange(int from, int to) const;
+  void moveTo(Shown& s, int row0, int col0, std::string& out) const;
+  Move moveSequence(const Shown& s, int row0, int col0) const;
+  bool resendable(const Shown& s, const Cell& c) const;
+  int background(int attr) const;
+  bool looksSame(const Cell& shown, const Cell& wanted) const;
   void cursor(const Video& video, std::string& out);
   void notice(int termCols, int termRows, int rows, std::string& out);
 
-  bool linuxConsole_;
-  bool valid_ = false;  // the terminal shows last_
-  std::vector<std::uint8_t> last_;
+  TerminalFeatures features_;
+  bool valid_ = false;  // shown_ is what the terminal shows
+  Shown shown_;
   int lastRows_ = 0;
-  bool lastBlinkEnabled_ = true;
+  bool blinkEnabled_ = true;
   bool noticeShown_ = false;
   int noticeCols_ = 0, noticeRows_ = 0, noticeNeed_ = 0;
-  int penAttr_ = -1;           // the terminal's current attribute, -1 unknown
-  int row0_ = -1, col0_ = -1;  // the terminal's cursor, -1 unknown
   std::optional<bool> cursorShown_;
   int cursorShape_ = -1;  // the shape sequence's number last sent
 };

@@ -12,6 +12,10 @@
 #include <stdexcept>
 #include <vector>
 
+extern "C" {  // the header has no C++ guard of its own
+#include <unibilium.h>
+}
+
 #include "torvane/platform/terminal/terminal_guard.hpp"
 
 namespace torvane::platform {
@@ -86,15 +90,55 @@ void pushModes(bool linuxConsole) {
   } else {
     push("\x1b[?1049h", "\x1b[?1049l");
   }
+  // Frames reset any scroll region they set; one cut short by a signal is reset here,
+  // still on the alternate screen (the reset homes the cursor).
+  push("", "\x1b[r");
   push("\x1b[?7l", "\x1b[?7h");
-  push("\x1b[?1000h\x1b[?1002h\x1b[?1006h", "\x1b[?1006l\x1b[?1002l\x1b[?1000l");
+  // Any-motion reports (1003) are switched on and off while the pointer comes and goes.
+  push("\x1b[?1000h\x1b[?1002h\x1b[?1006h", "\x1b[?1003l\x1b[?1006l\x1b[?1002l\x1b[?1000l");
   push("\x1b[?1004h", "\x1b[?1004l");
   push("\x1b[?2004h", "\x1b[?2004l");
   push("", linuxConsole ? "\x1b[?0c\x1b[?25h" : "\x1b[0 q\x1b[?25h");
   push("", "\x1b[0m");
 }
 
+// Whether the terminfo string `name` of `term` is exactly the form the renderer sends.
+bool sendsAs(const unibi_term* term, unibi_string name, const char* form) {
+  const char* s = unibi_get_str(term, name);
+  return s != nullptr && std::strcmp(s, form) == 0;
+}
+
+// Whether a driver answers interrupt 33h: a vector that is neither null nor a bare IRET,
+// and a mouse behind it.
+bool driverPresent(const Machine& m) {
+  const FarPtr handler = m.vector(0x33);
+  return !handler.isNull() && m.memory.byte(handler.segment, handler.offset) != Machine::kIret &&
+         m.mouse.attached();
+}
+
 }  // namespace
+
+TerminalFeatures terminalFeatures(const std::string& term) {
+  TerminalFeatures f;
+  f.linuxConsole = isLinuxConsole(term);
+  unibi_term* entry = unibi_from_term(term.c_str());
+  if (entry == nullptr) {
+    f.backgroundColourErase = f.eraseCharacters = f.scrollRegion = f.scrollUpDown = false;
+    return f;
+  }
+  // tmux fills erased cells with the background colour and knows erase characters,
+  // though its terminfo entries say neither.
+  const bool tmux = term.rfind("tmux", 0) == 0;
+  f.backgroundColourErase = unibi_get_bool(entry, unibi_back_color_erase) || tmux;
+  f.eraseCharacters = sendsAs(entry, unibi_erase_chars, "\x1b[%p1%dX") || tmux;
+  f.scrollRegion = sendsAs(entry, unibi_change_scroll_region, "\x1b[%i%p1%d;%p2%dr") &&
+                   sendsAs(entry, unibi_parm_delete_line, "\x1b[%p1%dM") &&
+                   sendsAs(entry, unibi_parm_insert_line, "\x1b[%p1%dL");
+  f.scrollUpDown = sendsAs(entry, unibi_parm_index, "\x1b[%p1%dS") &&
+                   sendsAs(entry, unibi_parm_rindex, "\x1b[%p1%dT");
+  unibi_destroy(entry);
+  return f;
+}
 
 bool usableTerminalType(const char* term, std::string& whyNot) {
   if (term == nullptr || *term == '\0') {
@@ -123,8 +167,13 @@ TerminalHost::TerminalHost(int inFd, int outFd, const std::string& term, bool li
       out_(outFd),
       mouseRelease_ms_(options.mouseRelease_ms),
       modifierHold_ms_(options.modifierHold_ms),
+      pointerWanted_(options.pointer),
       decoder_(term),
-      renderer_(linuxConsole) {
+      renderer_([&] {
+        TerminalFeatures f = terminalFeatures(term);
+        f.linuxConsole = linuxConsole;
+        return f;
+      }()) {
   readSize();
 }
 
@@ -136,10 +185,36 @@ void TerminalHost::readSize() {
   }
 }
 
+std::optional<TextPointer> TerminalHost::pointer(const Machine& m) const {
+  if (!pointerWanted_ || !mouseSeen_ || !driverPresent(m) || !m.mouse.pointerShown()) {
+    return std::nullopt;
+  }
+  TextPointer p;
+  p.col0 = std::clamp(m.mouse.x() / 8, 0, Video::kLastColumn0);
+  p.row0 = std::clamp(m.mouse.y() / 8, 0, m.video.rows - 1);
+  // A terminal has one cursor, the program's: the hardware pointer is drawn as the
+  // software pointer of a reset driver.
+  if (m.mouse.textCursorType() == 0) {
+    p.screenMask = m.mouse.textCursorStart();
+    p.cursorMask = m.mouse.textCursorEnd();
+  }
+  return p;
+}
+
 void TerminalHost::flush(Machine& m) {
   if (!terminal_guard::entered()) return;
   frame_.clear();
-  renderer_.frame(m.video, m.videoCells(), cols_, rows_, frame_);
+  // Motion without a button held is reported only while a pointer follows it: a still
+  // mouse costs nothing either way, a moving one wakes the program for every cell.
+  const bool motion = pointerWanted_ && driverPresent(m) && m.mouse.pointerShown();
+  if (motion != motionReports_) {
+    // Switching 1003 off leaves no tracking at all in xterm and tmux: 1002 comes back.
+    frame_ += motion ? "\x1b[?1003h" : "\x1b[?1003l\x1b[?1002h";
+    motionReports_ = motion;
+  }
+  const auto cells = static_cast<std::size_t>(m.video.rows * Video::kRowBytes);
+  renderer_.frame(m.video, std::span<const std::uint8_t>(m.videoCells(), cells), pointer(m), cols_,
+                  rows_, frame_);
   if (frame_.empty()) return;
   terminal_guard::HoldSuspend hold;
   if (!writeAll(out_, frame_)) throw StopSignal{SIGHUP};
@@ -150,7 +225,8 @@ void TerminalHost::handleSignals(Machine& m) {
   const auto e = terminal_guard::take();
   if (e.stop != 0) throw StopSignal{e.stop};
   if (e.resumed && !givenBack_) {
-    terminal_guard::enter();
+    terminal_guard::enter();  // the modes as pushed: no motion reports
+    motionReports_ = false;
     renderer_.invalidate();
   }
   if (e.resized || e.resumed) {
@@ -180,6 +256,7 @@ bool TerminalHost::deliverDecoded(Machine& m, std::int64_t now_ms) {
     if (auto* mouse = std::get_if<MouseEvent>(&*e)) {
       mouse->row0 = std::min(mouse->row0, m.video.rows - 1);
       lastMouse_ms_ = now_ms;
+      mouseSeen_ = true;
       modified = mouse->shift || mouse->ctrl || mouse->alt;
     } else if (const auto* k = std::get_if<KeyEvent>(&*e)) {
       modified = k->shift || k->ctrl || k->alt;

@@ -25,10 +25,17 @@ struct TerminalOptions {
   // Shift, Ctrl and Alt as the last key or click showed them are cleared after this long:
   // a terminal never says when a modifier is let go.
   std::int64_t modifierHold_ms = 1'000;
+  // The mouse driver's text pointer is drawn over the cell under the mouse while the
+  // driver shows it, and the terminal is asked for motion reports meanwhile. False leaves
+  // the terminal's own pointer alone (the programs' --no-pointer).
+  bool pointer = true;
 };
 
 // The idle wait throws StopSignal (unwind.hpp) when the program must end; after the
 // terminal is given back it ends by the signal (terminal_guard::dieBySignal).
+
+// What a terminal of this type offers the renderer, from its terminfo entry.
+TerminalFeatures terminalFeatures(const std::string& term);
 
 // Whether a terminal of this type can be driven: set, not "dumb" or "unknown", a plain
 // name, and known to the terminfo database. False with a one-line reason otherwise.
@@ -60,9 +67,15 @@ class TerminalHost final : public Host {
   bool deliverDecoded(Machine& m, std::int64_t now_ms);
   // Lets go of held buttons and modifiers whose time is up; true when it did.
   bool expire(Machine& m, std::int64_t now_ms);
+  // The pointer to draw: none unless the option allows it, a driver is there, its counter
+  // shows the pointer and the terminal has reported the mouse at least once.
+  std::optional<TextPointer> pointer(const Machine& m) const;
 
   int in_, out_;
   std::int64_t mouseRelease_ms_, modifierHold_ms_;
+  bool pointerWanted_;
+  bool mouseSeen_ = false;
+  bool motionReports_ = false;  // any-motion tracking (1003) is on
   KeyDecoder decoder_;
   Renderer renderer_;
   std::string frame_;
