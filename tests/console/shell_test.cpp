@@ -139,8 +139,8 @@ TEST_F(Shell, PipesAndRedirectionsCarryTheText) {
 
 TEST_F(Shell, UnknownCommandsSaySoAndChangeNothing) {
   const std::string before = currentDirectory();
-  runShell("format a: /s");
-  expectTextAt(pc, 1, 1, "Unbekannter Befehl: format ");
+  runShell("fdisk a:");
+  expectTextAt(pc, 1, 1, "Unbekannter Befehl: fdisk ");
   runShell("xyz > " + (dir / "x.txt"));
   EXPECT_EQ(readAll(dir / "x.txt"), "Unbekannter Befehl: xyz\r\n");
   runShell("dir >");

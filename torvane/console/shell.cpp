@@ -1,5 +1,6 @@
 #include "torvane/console/shell.hpp"
 
+#include <csignal>
 #include <map>
 
 #include "torvane/console/console.hpp"
@@ -8,6 +9,7 @@
 #include "torvane/console/shell_parser.hpp"
 #include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/machine/unwind.hpp"
 
 namespace torvane::console {
 
@@ -114,19 +116,28 @@ void runShell(const std::string& command) {
     printOutput("Syntaxfehler\r\n");
     return;
   }
+  platform::Machine& m = platform::pc();
   std::string carried;  // what the stage before wrote into the pipe
-  for (const auto& stage : *stages) {
-    ShellCall call;
-    call.args = stage.args;
-    call.input = std::move(carried);
-    carried.clear();
-    if (!stage.inputFile.empty() && !readRedirection(stage.inputFile, call.input)) return;
-    runStage(stage, call);
-    if (stage.outputFile.empty()) {
-      carried = std::move(call.output);
-    } else if (!writeRedirection(stage.outputFile, call.output, stage.append)) {
-      return;
+  try {
+    for (const auto& stage : *stages) {
+      ShellCall call;
+      call.args = stage.args;
+      call.input = std::move(carried);
+      carried.clear();
+      if (!stage.inputFile.empty() && !readRedirection(stage.inputFile, call.input)) return;
+      runStage(stage, call);
+      // A Ctrl+C while the command ran stops it here, and the rest of the line with it.
+      m.host().checkStop(m);
+      if (stage.outputFile.empty()) {
+        carried = std::move(call.output);
+      } else if (!writeRedirection(stage.outputFile, call.output, stage.append)) {
+        return;
+      }
     }
+  } catch (const platform::StopSignal& stop) {
+    if (stop.signal != SIGINT) throw;  // anything else ends the program
+    printOutput("^C\r\n");
+    return;
   }
   printOutput(carried);
 }

@@ -14,7 +14,9 @@
 // Drive and directory changes stay in force after runShell returns.
 //
 // A redirection that cannot be read or written raises its run-time error (files.hpp); when
-// the handler resumes, the rest of the line is not run.
+// the handler resumes, the rest of the line is not run. Ctrl+C while a command runs stops
+// that command and the rest of its line ("^C" is shown), and the program goes on; any
+// other stop ends the program as it does outside a command.
 #include <functional>
 #include <string>
 #include <vector>

@@ -23,6 +23,7 @@ const std::vector<BuiltinCommand>& builtinShellCommands() {
       {"cd", changeDirectoryCommand},
       {"chdir", changeDirectoryCommand},
       {"dir", dirCommand},
+      {"format", formatCommand},
       {"sort", sortCommand},
       {"tree", treeCommand},
       {"ver", versionCommand},

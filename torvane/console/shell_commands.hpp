@@ -39,6 +39,14 @@ void treeCommand(ShellCall& call);
 // "ver": an empty line, then "TV-DOS Version <major>.<minor>", the major version digit
 // in character 16; then an empty line.
 void versionCommand(ShellCall& call);
+// "format A: [/N:09 /T:80] [/4] [/S] [/V:label]": a new FAT12 file system on the disk in
+// floppy drive A: or B:, of the drive's full capacity, 720 KB with /N:09 /T:80 (also
+// /N:15 /T:80 1.2 MB, /N:18 /T:80 1.44 MB), 360 KB with /4; /S puts the system files on
+// it. On the console, as a format command asks: insert the disk and press Enter, the
+// volume label (unless /V: gave it), the progress, the capacity, the system's and the
+// free bytes and the serial number, then whether to format another (J/N). Formats only
+// floppy drives.
+void formatCommand(ShellCall& call);
 // "sort [/R] [/+n]": the lines of its input in the order of code page 437 text with
 // letters folded to one case (umlauts too), from column n on; /R backwards. Lines that
 // compare equal keep their order.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/dos/fat12_test_support.hpp"
+#include "tests/support/dos_tools.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"
 
@@ -20,42 +21,7 @@ using test_support::readAll;
 using test_support::TempDir;
 using test_support::writeAll;
 using Names = std::vector<std::string>;
-
-struct ToolRun {
-  int status = -1;
-  std::string output;
-};
-
-// Runs a command line of fixed words and temporary paths (no outside text in it).
-ToolRun run(const std::string& command) {
-  ToolRun r;
-  const std::string line = "PATH=\"$PATH:/usr/sbin:/sbin\" MTOOLS_SKIP_CHECK=1 " + command + " 2>&1";
-  FILE* p = ::popen(line.c_str(), "r");
-  if (p == nullptr) return r;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.output.append(buffer, n);
-  const int status = ::pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-bool haveTools() {
-  static const bool have =
-      run("command -v fsck.fat && command -v mkfs.fat && command -v mcopy && command -v mdir && "
-          "command -v mmd && command -v mtype")
-          .status == 0;
-  return have;
-}
-
-#define REQUIRE_TOOLS() \
-  if (!haveTools()) GTEST_SKIP() << "dosfstools or mtools missing"
-
-bool has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
-
-std::string inQuotes(const std::string& path) { return "'" + path + "'"; }
-
-ToolRun fsck(const std::string& image) { return run("fsck.fat -n " + inQuotes(image)); }
+using namespace test_support::dos_tools;
 
 // An image file formatted by us, in a drive.
 struct ImageFile {
@@ -208,7 +174,7 @@ TEST(Fat12Tools, AStopBetweenTwoWritesLeavesOnlyUnusedClusters) {
     if (fs.makeDirectory("\\SUB\\NEW") != 0) return;
     if (writeFile(fs, "\\SUB\\NEW\\F.TXT", pattern(1500, 4)) != 0) return;
     if (fs.rename("\\KEEP.TXT", "\\SUB\\KEPT.TXT") != 0) return;
-    fs.removeFile("\\GROW.TXT");
+    (void)fs.removeFile("\\GROW.TXT");
   };
   long total = 0;
   {

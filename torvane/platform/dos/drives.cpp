@@ -167,6 +167,7 @@ Location Drives::resolve(std::string_view name) const {
     return r;
   }
   const Drive& slot = *drive(r.drive);
+  const std::string& current = startDirectory(slot);  // also notices a new disk
   PathRequest request;
   if (!explicitDrive && r.drive == kHostDrive && slot.fs->root() == "/" && !rest.empty() &&
       rest[0] == '~' && (rest.size() == 1 || isSeparator(rest[1]))) {
@@ -175,7 +176,7 @@ Location Drives::resolve(std::string_view name) const {
   } else if (!rest.empty() && isSeparator(rest[0])) {
     request.start = slot.fs->root();
   } else {
-    request.start = startDirectory(slot);
+    request.start = current;
   }
   splitComponents(rest, request);
   r.error = slot.fs->resolve(request, r.path);

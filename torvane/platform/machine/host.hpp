@@ -33,6 +33,10 @@ class Host {
   virtual void poll(Machine&) {}
   // The screen's geometry (mode or number of lines) changed.
   virtual void screenGeometryChanged(Machine&) {}
+  // Throws StopSignal (unwind.hpp) when the program was asked to stop since the last wait
+  // (Ctrl+C, a signal); never waits. A command that runs without waiting calls it at its
+  // end, so that a Ctrl+C during it stops it and nothing after it.
+  virtual void checkStop(Machine&) {}
 };
 
 // The real clocks.
