@@ -370,9 +370,14 @@ TEST(TerminalSession, ResizeShowsNoticeThenRepaintsAndLinesCanChange) {
   child.resize(79, 24);
   EXPECT_NE(child.readUntil("have 79x24").find("terminal too small: need 80x25"),
             std::string::npos);
+  // What is typed or clicked while the screen cannot be seen goes nowhere: this "x" and
+  // this "q" would change a cell and end the child.
+  child.send("xq\x1b[<0;10;5M\x1b[<0;10;5m");
+  child.readQuiet(200ms);
   child.resize(80, 25);
   const std::string back = child.readUntil("READY");
   EXPECT_NE(back.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(back.find('Z'), std::string::npos) << "the x was dropped";
   child.readQuiet(100ms);
   child.send("4");  // 43 lines do not fit 25
   EXPECT_NE(child.readUntil("need 80x43").find("terminal too small"), std::string::npos);

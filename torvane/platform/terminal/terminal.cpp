@@ -251,7 +251,14 @@ bool TerminalHost::readInput(std::int64_t now_ms) {
 
 bool TerminalHost::deliverDecoded(Machine& m, std::int64_t now_ms) {
   bool any = false;
+  // While the terminal is too small to show the screen, the user cannot see what a key or
+  // a click would do: such input is dropped, and a button held goes up.
+  const bool hidden = cols_ < Video::kColumns || rows_ < m.video.rows;
   while (auto e = decoder_.next()) {
+    if (hidden && !std::holds_alternative<FocusEvent>(*e)) {
+      if (std::holds_alternative<MouseEvent>(*e)) m.mouse.releaseAll();
+      continue;
+    }
     bool modified = false, keyOrMouse = true;
     if (auto* mouse = std::get_if<MouseEvent>(&*e)) {
       mouse->row0 = std::min(mouse->row0, m.video.rows - 1);
