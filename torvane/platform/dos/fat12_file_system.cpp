@@ -205,7 +205,7 @@ class Fat12File final : public OpenedFile {
   using Core = Fat12FileSystem::Core;
   Fat12File(std::shared_ptr<Core> core, std::shared_ptr<Core::Node> node, OpenMode mode)
       : core_(std::move(core)), node_(std::move(node)), mode_(mode) {}
-  ~Fat12File() override { close(); }
+  ~Fat12File() override { (void)close(); }  // unreported: close() is the place for that
 
   DosError readAt(std::int64_t offset0, std::span<char> into, std::size_t& got) override {
     got = 0;
