@@ -24,27 +24,27 @@ void check(bool ok) {
 
 void walk(FileSystem& fs, const std::string& dir, int depth, int& budget) {
   std::vector<DirEntry> entries;
-  if (fs.list(dir, entries) != 0) return;
+  if (failed(fs.list(dir, entries))) return;
   for (const DirEntry& e : entries) {
     if (--budget < 0) return;
     const std::string path = (dir == "\\" ? dir : dir + "\\") + e.name;
     EntryInfo info;
-    if (fs.stat(path, info) != 0) continue;
+    if (failed(fs.stat(path, info))) continue;
     if (info.kind == EntryKind::Directory) {
       if (depth < 8) walk(fs, path, depth + 1, budget);
       continue;
     }
     FileHandle f;
-    if (fs.open(path, {}, f) != 0) continue;
+    if (failed(fs.open(path, {}, f))) continue;
     std::int64_t length = 0;
-    check(f->length(length) == 0 && length >= 0);
+    check(!failed(f->length(length)) && length >= 0);
     std::string buffer(4096, '\0');
     std::size_t got = 0;
     for (std::int64_t at = 0; at < length && at < 64 * 1024; at += static_cast<std::int64_t>(got)) {
-      if (f->readAt(at, buffer, got) != 0 || got == 0) break;
+      if (failed(f->readAt(at, buffer, got)) || got == 0) break;
       check(got <= buffer.size() && at + static_cast<std::int64_t>(got) <= length);
     }
-    f->close();
+    (void)f->close();
   }
 }
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs.label();
   fs.serialNumber();
   std::uint64_t freeBytes = 0, totalBytes = 0;
-  const bool mounted = fs.space(freeBytes, totalBytes) == 0;
+  const bool mounted = !failed(fs.space(freeBytes, totalBytes));
   if (mounted) check(freeBytes <= totalBytes);
 
   // Changes on whatever the disk holds.
@@ -70,28 +70,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   OpenMode create;
   create.write = create.create = true;
   const std::string bytes(3000, 'z');
-  if (fs.open("\\FUZZ.TXT", create, f) == 0) {
+  if (!failed(fs.open("\\FUZZ.TXT", create, f))) {
     std::size_t done = 0;
-    const int e = f->writeAt(0, bytes, done);
-    f->close();
-    if (e == 0) {
+    const DosError e = f->writeAt(0, bytes, done);
+    (void)f->close();
+    if (!failed(e)) {
       FileHandle back;
-      check(fs.open("\\FUZZ.TXT", {}, back) == 0);
+      check(!failed(fs.open("\\FUZZ.TXT", {}, back)));
       std::string read(bytes.size(), '\0');
       std::size_t got = 0;
-      check(back->readAt(0, read, got) == 0 && got == bytes.size() && read == bytes);
+      check(!failed(back->readAt(0, read, got)) && got == bytes.size() && read == bytes);
     }
   }
-  fs.makeDirectory("\\NEWDIR");
+  (void)fs.makeDirectory("\\NEWDIR");
   std::vector<DirEntry> entries;
-  if (fs.list("\\", entries) == 0) {
+  if (!failed(fs.list("\\", entries))) {
     for (std::size_t i = 0; i < entries.size() && i < 4; ++i) {
       const std::string path = "\\" + entries[i].name;
-      fs.rename(path, "\\NEWDIR\\MOVED" + std::to_string(i));
+      (void)fs.rename(path, "\\NEWDIR\\MOVED" + std::to_string(i));
     }
     for (std::size_t i = 0; i < entries.size() && i < 4; ++i) {
-      fs.removeFile("\\NEWDIR\\MOVED" + std::to_string(i));
-      fs.removeDirectory("\\NEWDIR\\MOVED" + std::to_string(i));
+      (void)fs.removeFile("\\NEWDIR\\MOVED" + std::to_string(i));
+      (void)fs.removeDirectory("\\NEWDIR\\MOVED" + std::to_string(i));
     }
   }
   budget = 2000;
