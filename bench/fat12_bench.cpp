@@ -113,7 +113,7 @@ void BM_OpenFile(benchmark::State& state) {
   for (auto _ : state) {
     FileHandle f;
     if (failed(fs.open(path, {}, f))) state.SkipWithError("open failed");
-    f->close();
+    (void)f->close();
   }
   state.SetLabel(std::to_string(state.range(0)) + " files on the disk, " + path);
 }

@@ -206,7 +206,7 @@ class HostFile final : public OpenedFile {
 
 HostFileSystem::HostFileSystem(std::string root) : root_(std::move(root)) {
   while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
-  if (root_.empty()) root_ = "/";
+  if (root_.empty()) root_.push_back('/');
 }
 
 HostFileSystem::Lookup HostFileSystem::findComponent(const std::string& dir,
