@@ -76,7 +76,7 @@ check "mdir reports the free bytes" has "$mdir_out" "728 064 bytes free"
 [ "$FAILURES" -eq 0 ] || { echo "$fsck_out"; echo "$mdir_out"; }
 
 keys Escape
-wait_for "Format dialog"
+wait_for "Esc Quit"
 keys Escape
 wait_dead
 check "the gallery ends with status 0" test "$(exit_status)" = 0
