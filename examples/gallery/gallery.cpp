@@ -113,6 +113,7 @@ std::vector<GalleryScreen> allScreens() {
   auto screens = screenToolkitScreens();
   for (auto& s : dialogScreens()) screens.push_back(std::move(s));
   for (auto& s : fileScreens()) screens.push_back(std::move(s));
+  for (auto& s : floppyScreens()) screens.push_back(std::move(s));
   return screens;
 }
 

@@ -25,6 +25,8 @@ std::vector<GalleryScreen> screenToolkitScreens();
 std::vector<GalleryScreen> dialogScreens();
 // The directory listings, the scan and number conversion (file_screens.cpp).
 std::vector<GalleryScreen> fileScreens();
+// The floppy drives, the disk check and the format dialog (floppy_screens.cpp).
+std::vector<GalleryScreen> floppyScreens();
 
 // Every screen, in menu order.
 std::vector<GalleryScreen> allScreens();

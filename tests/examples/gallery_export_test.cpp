@@ -40,6 +40,8 @@ TEST(GalleryExport, WritesTheMenuAndEveryScreenWithItsFurtherViews) {
       {"06-desktops-25-and-43-lines-3.svg", ">paintDesktop(3):</text>"},
       {"10-message-box-2.svg", ">Wiederholen</text>"},
       {"14-error-texts.svg", ">Weiter</text>"},
+      {"19-floppy-drives.svg", ">readFloppyType:</text>"},
+      {"21-format-dialog.svg", ">Formatieren</text>"},
   };
   for (const auto& e : kExpect) {
     const std::string svg = readAll(out / e.file);
