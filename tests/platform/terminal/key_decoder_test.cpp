@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,75 @@ std::string keysText(const std::vector<InputEvent>& events) {
     }
   }
   return out;
+}
+
+// Events as the recorded key table writes them (see key_table.txt).
+std::string eventsText(const std::vector<InputEvent>& events) {
+  std::string out;
+  auto mods = [&](bool s, bool c, bool a) {
+    if (!s && !c && !a) return;
+    out += '+';
+    if (s) out += 'S';
+    if (c) out += 'C';
+    if (a) out += 'A';
+  };
+  for (const auto& e : events) {
+    if (!out.empty()) out += ' ';
+    if (const auto* k = std::get_if<KeyEvent>(&e)) {
+      out += wordText(k->word);
+      mods(k->shift, k->ctrl, k->alt);
+    } else if (const auto* m = std::get_if<MouseEvent>(&e)) {
+      out += 'm' + std::to_string(m->col0) + ',' + std::to_string(m->row0) + ',' +
+             std::to_string(m->buttons);
+      mods(m->shift, m->ctrl, m->alt);
+    } else if (const auto* f = std::get_if<FocusEvent>(&e)) {
+      out += f->gained ? "focus+" : "focus-";
+    }
+  }
+  return out.empty() ? "-" : out;
+}
+
+std::string unescaped(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      out += s[i];
+    } else if (s[i + 1] == 'e') {
+      out += '\x1b';
+      ++i;
+    } else if (s[i + 1] == 'x' && i + 3 < s.size()) {
+      out += static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      out += s[++i];
+    }
+  }
+  return out;
+}
+
+TEST(KeyDecoder, RecordedKeyTableHoldsUnderEveryTerminalType) {
+  const char* const terms[] = {"xterm-256color", "tmux-256color", "screen-256color", "linux"};
+  std::ifstream table(TORVANE_SOURCE_DIR "/tests/platform/terminal/key_table.txt");
+  ASSERT_TRUE(table) << "key_table.txt missing";
+  std::string line;
+  int cases = 0;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> columns;
+    std::istringstream split(line);
+    for (std::string c; std::getline(split, c, '\t');) columns.push_back(c);
+    ASSERT_TRUE(columns.size() == 2 || columns.size() == 5) << line;
+    const std::string bytes = unescaped(columns[0]);
+    for (int t = 0; t < 4; ++t) {
+      const std::string& expected = columns[columns.size() == 2 ? 1 : 1 + t];
+      for (bool oneByOne : {false, true}) {
+        EXPECT_EQ(eventsText(decode(terms[t], bytes, oneByOne)), expected)
+            << columns[0] << " under " << terms[t] << (oneByOne ? ", one byte at a time" : "");
+      }
+    }
+    ++cases;
+  }
+  EXPECT_GT(cases, 2000);
 }
 
 // What the terminals send for the keys of the PC keyboard, and the BIOS key words that
