@@ -75,21 +75,12 @@ std::vector<std::string> splitHost(std::string_view path) {
   return parts;
 }
 
-// True when s is well-formed UTF-8 (and so most likely a host name handed over as it is).
-bool isUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    if (cp437_detail::decodeUtf8(s, i) == U'\uFFFD') return false;
-  }
-  return true;
-}
-
 // The code page 437 form of a host name with characters that have no byte as "_".
 std::string lossyDos(std::string_view utf8) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const char32_t c = cp437_detail::decodeUtf8(utf8, i);
+    const char32_t c = nextUtf8(utf8, i);
     const auto b =
         (c < 0x80) ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c)) : unicodeToCp437(c);
     out.push_back(b ? static_cast<char>(*b) : '_');

@@ -9,6 +9,7 @@
 
 #include "torvane/platform/bios/bios_keys.hpp"
 #include "torvane/platform/text/cp437.hpp"
+#include "torvane/platform/text/utf8.hpp"
 
 namespace torvane::platform {
 
@@ -153,29 +154,12 @@ std::size_t markerTail(std::string_view s, std::string_view marker) {
   return 0;
 }
 
-// How many bytes at the end of `s` are an incomplete UTF-8 sequence.
+// How many bytes at the end of `s` are a character cut off.
 std::size_t incompleteUtf8(std::string_view s) {
   for (std::size_t back = 1; back <= std::min<std::size_t>(3, s.size()); ++back) {
-    const auto b = static_cast<unsigned char>(s[s.size() - back]);
-    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    return need > back ? back : 0;
+    if (decodeUtf8(s.substr(s.size() - back)).kind == Utf8Char::Kind::Incomplete) return back;
   }
   return 0;
-}
-
-// One code point from UTF-8 at s[i]; advances i. Malformed input gives U+FFFD.
-char32_t nextCodePoint(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i++]);
-  if (b0 < 0x80) return b0;
-  const int extra = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-  if (extra < 0) return U'\uFFFD';
-  char32_t c = b0 & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return U'\uFFFD';
-    c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  }
-  return c;
 }
 
 // Characters typed with Shift held on a US keyboard.
@@ -412,7 +396,7 @@ struct KeyDecoder::Impl {
   void pasteText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
-      const char32_t c = nextCodePoint(text, i);
+      const char32_t c = nextUtf8(text, i);
       const bool cr = c == U'\r';
       if (cr || c == U'\n') {
         if (!(c == U'\n' && pasteAfterCr)) key(keys::kEnter);  // CR LF is one line end
