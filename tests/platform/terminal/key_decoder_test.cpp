@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/terminal/terminfo.hpp"
 
 namespace torvane::platform {
 namespace {
@@ -35,7 +36,7 @@ std::string wordText(std::uint16_t w) {
 // as a slow link splits them), with the pending wait run out at the end.
 std::vector<InputEvent> decode(const std::string& term, const std::string& bytes,
                                bool byteByByte = false) {
-  KeyDecoder d(term);
+  KeyDecoder d(terminfoKeyStrings(term));
   std::vector<InputEvent> out;
   auto take = [&] {
     while (auto e = d.next()) out.push_back(*e);
@@ -248,6 +249,10 @@ TEST(KeyDecoder, Utf8AndBracketedPasteBecomeCodePage437Keys) {
       {"keys around a paste are decoded as keys", "\x1b[A\x1b[200~ab\x1b[201~\x1b[B",
        "48:00 1E:61 30:62 50:00"},
       {"an Escape just before a paste is Escape", "\x1b\x1b[200~a\x1b[201~", "01:1B 1E:61"},
+      {"malformed UTF-8 in a paste is dropped as when typed",
+       "\x1b[200~a\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xc3\xa4\x1b[201~"
+       "\xc0\xaf",
+       "1E:61 00:84"},
   };
   for (const auto& c : cases) {
     for (bool split : {false, true}) {
@@ -262,6 +267,69 @@ TEST(KeyDecoder, Utf8AndBracketedPasteBecomeCodePage437Keys) {
   std::vector<InputEvent> events;
   while (auto e = d.next()) events.push_back(*e);
   EXPECT_EQ(keysText(events), "1E:61 30:62 2E:63");
+}
+
+// Sequences that mean nothing: dropped whole, the keys around them kept, in any split.
+TEST(KeyDecoder, MalformedAndOverLongSequencesAreDropped) {
+  const std::string digits19 = "9223372036854775808";  // 2^63
+  const KeyCase cases[] = {
+      {"CSI u with a 20-digit key", "a\x1b[18446744073709551615ub", "1E:61 30:62"},
+      {"CSI 27 ~ with a 19-digit key", "a\x1b[27;5;" + digits19 + "~b", "1E:61 30:62"},
+      {"a number of six digits", "a\x1b[100000u\x1b[1;000005C\x1b[<0;100000;1Mb", "1E:61 30:62"},
+      {"CSI u without its key", "a\x1b[;u\x1b[;5u\x1b[;;u\x1b[;1;u\x1b[ub", "1E:61 30:62"},
+      {"CSI 27 ~ without its key", "a\x1b[27~\x1b[27;5~\x1b[27;5;~\x1b[27;5;;~b", "1E:61 30:62"},
+      {"CSI ~ without a number", "a\x1b[~\x1b[;5~b", "1E:61 30:62"},
+      {"more than 16 parameters", "a\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1Ab", "1E:61 30:62"},
+      {"a sequence longer than 32 bytes, final byte and all",
+       "a\x1b[" + std::string(40, '1') + ";5Cb\x1b[" + std::string(40, ';') + "~c",
+       "1E:61 30:62 2E:63"},
+      {"mouse reports short of a field", "a\x1b[1M\x1b[1;2M\x1b[;1;1M\x1b[1;2mb", "1E:61 30:62"},
+  };
+  for (const auto& c : cases) {
+    for (bool split : {false, true}) {
+      EXPECT_EQ(keysText(decode("xterm-256color", c.bytes, split)), c.expected)
+          << c.key << (split ? ", one byte at a time" : "") << "; bytes: " << printable(c.bytes);
+    }
+  }
+}
+
+TEST(KeyDecoder, TerminfoKeyStringsOverrideTheStandardSequences) {
+  // A string of the terminal's own wins over the standard reading of the same bytes;
+  // a key a PC keyboard lacks is dropped.
+  KeyDecoder d({{"\x1b[A", KeyString::Key::Function, 5, false},
+                {"\x1bOM", KeyString::Key::Enter},
+                {"\x1b[28~", KeyString::Key::Other},
+                {"\x1b[1;2B", KeyString::Key::Down, 0, true}});
+  d.feed("\x1b[A\x1b\x1b[A\x1bOM\x1b[28~\x1b[1;2B\x1b[B");
+  std::vector<InputEvent> events;
+  while (auto e = d.next()) events.push_back(*e);
+  EXPECT_EQ(keysText(events), "3F:00 6C:00+A 1C:0D 50:00+S 50:00");
+  // Loaded from terminfo: xterm's keypad Enter, and the Linux console's Suspend key.
+  EXPECT_EQ(keysText(decode("xterm-256color", "\x1bOM")), "1C:0D");
+  EXPECT_EQ(keysText(decode("linux", "\x1bOM\x1a")), "");
+  EXPECT_TRUE(terminfoKeyStrings("no-such-terminal").empty());
+  EXPECT_FALSE(terminfoKnows("no-such-terminal"));
+  EXPECT_FALSE(terminfoKnows("../x/xterm"));
+  EXPECT_TRUE(terminfoKnows("xterm-256color"));
+}
+
+TEST(KeyDecoder, ResetForgetsPendingBytesPasteAndHeldButtons) {
+  KeyDecoder d;
+  d.feed("\x1b[<0;1;1M\x1b[200~ab\x1b[1;");
+  d.reset();
+  EXPECT_EQ(d.next(), std::nullopt);
+  EXPECT_EQ(d.pendingTimeout(), std::nullopt);
+  d.feed("5C\x1b[<32;2;1Mx");  // no longer in a paste or a sequence; nothing held
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{charKey('5')}));
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{charKey('C'), true}));
+  EXPECT_EQ(d.next(), InputEvent(MouseEvent{1, 0, 1}));
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{charKey('x')}));
+  d.feed("\x1b[" + std::string(40, '1'));
+  d.reset();
+  d.feed("5Cx");  // the over-long sequence is forgotten too: its rest is text again
+  std::vector<InputEvent> events;
+  while (auto e = d.next()) events.push_back(*e);
+  EXPECT_EQ(keysText(events), "06:35 2E:43+S 2D:78");
 }
 
 TEST(KeyDecoder, SplitSequencesWaitAndLoneEscapeIsResolvedByTime) {

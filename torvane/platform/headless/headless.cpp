@@ -78,7 +78,7 @@ Headless& Headless::key(std::uint16_t word, bool shift, bool ctrl, bool alt) {
 }
 
 Headless& Headless::bytes(std::string_view terminalBytes) {
-  KeyDecoder decoder(options_.term);
+  KeyDecoder decoder;
   decoder.feed(terminalBytes);
   std::vector<InputEvent> batch;
   for (int round = 0; round < 2; ++round) {

@@ -24,7 +24,6 @@ struct HeadlessOptions {
   // How long (virtual seconds) the program may go on waiting on deadlines alone after the
   // script's last step before the run counts as hung.
   double idleLimitSeconds = 3600.0;
-  std::string term = "xterm-256color";  // for `bytes`
 };
 
 // The program waited for input that the script does not hold.
