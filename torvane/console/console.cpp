@@ -144,6 +144,8 @@ std::string readKey() {
   return std::string(1, static_cast<char>(r.al()));
 }
 
+std::optional<std::string> takePaste() { return m().keyboard.takePaste(); }
+
 void waitForKey() {
   while (readKey().empty()) idleWait();
 }

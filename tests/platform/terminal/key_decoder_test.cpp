@@ -76,6 +76,25 @@ std::string keysText(const std::vector<InputEvent>& events) {
   return out;
 }
 
+// Bytes as the recorded key table writes them.
+std::string escaped(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c == 0x1B) {
+      out += "\\e";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (c > 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 // Events as the recorded key table writes them (see key_table.txt).
 std::string eventsText(const std::vector<InputEvent>& events) {
   std::string out;
@@ -97,6 +116,8 @@ std::string eventsText(const std::vector<InputEvent>& events) {
       mods(m->shift, m->ctrl, m->alt);
     } else if (const auto* f = std::get_if<FocusEvent>(&e)) {
       out += f->gained ? "focus+" : "focus-";
+    } else if (const auto* p = std::get_if<PasteEvent>(&e)) {
+      out += "paste:" + escaped(p->text);
     }
   }
   return out.empty() ? "-" : out;
@@ -239,34 +260,41 @@ TEST(KeyDecoder, MouseReportsBecomeCellsAndHeldButtons) {
   }
 }
 
-TEST(KeyDecoder, Utf8AndBracketedPasteBecomeCodePage437Keys) {
+TEST(KeyDecoder, Utf8BecomesCodePage437KeysAndAPasteOneEvent) {
   const KeyCase cases[] = {
       {"a-umlaut typed, euro sign dropped", "\xc3\xa4\xe2\x82\xac", "00:84"},
-      {"paste: text, CR LF as one Enter, LF, other controls dropped",
+      {"paste: CR LF, CR and LF are one CR each; control characters and characters the "
+       "code page lacks are NUL",
        "\x1b[200~G\xc3\xbc\xc3\x9f"
-       "e\r\nx\ty\x01\x1b[Az\n\x1b[201~",
-       "22:47 00:81 00:E1 12:65 1C:0D 2D:78 15:79 1A:5B 1E:41 2C:7A 1C:0D"},
+       "e\r\nx\ty\x01\x1b[Az\n\r\xe2\x82\xac\x1b[201~",
+       "paste:G\\x81\\xE1e\\x0Dx\\x00y\\x00\\x00[Az\\x0D\\x0D\\x00"},
       {"keys around a paste are decoded as keys", "\x1b[A\x1b[200~ab\x1b[201~\x1b[B",
-       "48:00 1E:61 30:62 50:00"},
-      {"an Escape just before a paste is Escape", "\x1b\x1b[200~a\x1b[201~", "01:1B 1E:61"},
+       "48:00 paste:ab 50:00"},
+      {"an Escape just before a paste is Escape", "\x1b\x1b[200~a\x1b[201~", "01:1B paste:a"},
       {"malformed UTF-8 in a paste is dropped as when typed",
        "\x1b[200~a\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xc3\xa4\x1b[201~"
        "\xc0\xaf",
-       "1E:61 00:84"},
+       "paste:a\\x84"},
+      {"an empty paste is nothing", "\x1b[200~\x1b[201~x", "2D:78"},
   };
   for (const auto& c : cases) {
     for (bool split : {false, true}) {
-      EXPECT_EQ(keysText(decode("xterm-256color", c.bytes, split)), c.expected)
+      EXPECT_EQ(eventsText(decode("xterm-256color", c.bytes, split)), c.expected)
           << c.key << (split ? ", one byte at a time" : "") << "; bytes: " << printable(c.bytes);
     }
   }
-  // A paste whose end has not come yet keeps typing what arrives, and waits for no timer.
+  // A paste whose end has not come yet waits for it, and for no timer.
   KeyDecoder d;
   d.feed("\x1b[200~abc\x1b[20");
   EXPECT_EQ(d.pendingTimeout(), std::nullopt);
-  std::vector<InputEvent> events;
-  while (auto e = d.next()) events.push_back(*e);
-  EXPECT_EQ(keysText(events), "1E:61 30:62 2E:63");
+  EXPECT_EQ(d.next(), std::nullopt);
+  d.feed("1~");
+  EXPECT_EQ(d.next(), InputEvent(PasteEvent{"abc"}));
+  // One longer than kLongestPaste characters is dropped whole.
+  d.feed("\x1b[200~" + std::string(KeyDecoder::kLongestPaste + 1, 'x') + "\x1b[201~y");
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{charKey('y')}));
+  d.feed("\x1b[200~" + std::string(KeyDecoder::kLongestPaste, 'x') + "\x1b[201~");
+  EXPECT_EQ(d.next(), InputEvent(PasteEvent{std::string(KeyDecoder::kLongestPaste, 'x')}));
 }
 
 // Sequences that mean nothing: dropped whole, the keys around them kept, in any split.

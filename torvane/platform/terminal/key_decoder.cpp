@@ -350,6 +350,8 @@ struct KeyDecoder::Impl {
   bool skipping = false;  // inside a sequence too long to mean anything: drop up to its end
   bool inPaste = false;
   std::string pasteTail;  // paste bytes kept back: part of the end marker or of a character
+  std::string pasted;     // the paste's text so far
+  bool pasteTooLong = false;
   bool pasteAfterCr = false;
   bool altNext = false;  // the key being mapped came after an ESC
   milliseconds waited{0};
@@ -364,8 +366,9 @@ struct KeyDecoder::Impl {
 
   void reset() {
     held.clear();
-    skipping = inPaste = pasteAfterCr = altNext = false;
+    skipping = inPaste = pasteAfterCr = pasteTooLong = altNext = false;
     pasteTail.clear();
+    pasted.clear();
     waited = milliseconds{0};
     mouseHeld = 0;
     out.clear();
@@ -523,7 +526,8 @@ struct KeyDecoder::Impl {
           break;
         case Frame::PasteStart:
           inPaste = true;
-          pasteAfterCr = false;
+          pasteAfterCr = pasteTooLong = false;
+          pasted.clear();
           break;
         case Frame::LinuxF: {
           const char vt220[] = {'\x1b', '[', '1', static_cast<char>('0' + f.fkey), '~'};
@@ -565,22 +569,28 @@ struct KeyDecoder::Impl {
     pasteText(text);
     if (end == std::string::npos) return data.size();
     inPaste = false;
+    if (!pasteTooLong && !pasted.empty()) out.push_back(PasteEvent{std::move(pasted)});
+    pasted.clear();
     return end + kPasteEnd.size() - kept;
   }
 
+  // Malformed UTF-8 is dropped, as when typed; CR LF, CR and LF are one CR each; other
+  // control characters and characters the code page lacks are NUL.
   void pasteText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
-      const char32_t c = nextUtf8(text, i);
+      const Utf8Char d = decodeUtf8(text.substr(i));
+      i += std::max<std::size_t>(d.length, 1);
+      if (d.kind != Utf8Char::Kind::Ok) continue;
+      const char32_t c = d.value;
       const bool cr = c == U'\r';
-      if (cr || c == U'\n') {
-        if (!(c == U'\n' && pasteAfterCr)) key(keys::kEnter);  // CR LF is one line end
-      } else if (c >= 0x20 && c != 0x7F) {
-        if (c < 0x80) {
-          key(charKey(static_cast<std::uint8_t>(c)));
-        } else if (const auto b = unicodeToCp437(c)) {
-          key(keyWord(0, *b));
-        }
+      if (pasted.size() >= kLongestPaste) {
+        pasteTooLong = true;
+      } else if (cr || c == U'\n') {
+        if (!(c == U'\n' && pasteAfterCr)) pasted.push_back('\r');
+      } else {
+        const auto b = c >= 0x20 && c != 0x7F ? unicodeToCp437(c) : std::nullopt;
+        pasted.push_back(static_cast<char>(b.value_or(0)));
       }
       pasteAfterCr = cr;
     }

@@ -41,8 +41,8 @@ class KeyDecoder {
   // Bytes as the terminal sent them, in any split. Keys come out as BIOS key words with
   // the modifiers the terminal showed; mouse reports (SGR 1006, X10 or rxvt) as 0-based
   // cells with the buttons held afterwards (the wheel is dropped); CSI I / CSI O as focus
-  // changes; a bracketed paste as the keys that type its text (code page 437, a line end
-  // as Enter, other control characters dropped). Characters without a code page 437 byte,
+  // changes; a bracketed paste as one PasteEvent once its end has come (one of more than
+  // kLongestPaste characters is dropped whole). Characters without a code page 437 byte,
   // malformed UTF-8 and sequences that mean nothing here are dropped; so is a sequence
   // with a number of more than kMaxDigits digits or longer than kLongestSequence bytes.
   void feed(std::string_view bytes);
@@ -64,6 +64,7 @@ class KeyDecoder {
   static constexpr std::chrono::milliseconds kSequenceWait{100};
   static constexpr std::size_t kMaxDigits = 5;
   static constexpr std::size_t kLongestSequence = 32;
+  static constexpr std::size_t kLongestPaste = 4096;
 
  private:
   struct Impl;
