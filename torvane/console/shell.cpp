@@ -37,6 +37,9 @@ bool isNul(const std::string& name) {
   return platform::sameDosName(name, "NUL") || platform::sameDosName(name, "NUL:");
 }
 
+// Out of memory: a "<" file longer than the interpreter takes into memory.
+constexpr int kTooLong = 7;
+
 // The text of a "<" file. False when it could not be read and the handler resumed.
 bool readRedirection(const std::string& name, std::string& text) {
   text.clear();
@@ -45,8 +48,12 @@ bool readRedirection(const std::string& name, std::string& text) {
     detail::HostFile f;
     if (int e = detail::openHostFile(name, FileMode::Input, f)) return e;
     text.clear();
-    const int e = detail::readHostBytes(f.fd, text);
+    int e = f.size > static_cast<std::int64_t>(kLongestRedirection)
+                ? kTooLong
+                : detail::readHostBytes(f.fd, text);
     ::close(f.fd);
+    if (e == 0 && text.size() > kLongestRedirection) e = kTooLong;  // it grew while read
+    if (e != 0) std::string().swap(text);
     return e;
   });
 }
