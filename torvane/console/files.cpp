@@ -122,12 +122,12 @@ int accessFlags(FileMode mode) {
 
 bool noDataLeft(const OpenFile& f) { return f.bufferPos >= f.buffer.size() && f.hostAtEnd; }
 
-int openOnce(const std::string& name, FileMode mode, int number, int recordLength) {
+int openOnce(const std::string& name, FileMode mode, int number, int recordLength, bool create) {
   if (!validNumber(number)) return err::kBadFileNumber;
   if (table().files[number]) return err::kFileAlreadyOpen;
   if (recordLength < 0) return err::kBadArgument;
   detail::HostFile host;
-  if (int e = detail::openHostFile(name, mode, host)) return e;
+  if (int e = detail::openHostFile(name, mode, host, create)) return e;
   auto f = std::make_unique<OpenFile>();
   f->fd = host.fd;
   f->mode = mode;
@@ -155,7 +155,7 @@ int recordOffset(const OpenFile& f, std::int64_t n, std::int64_t& offset0) {
 
 namespace detail {
 
-int openHostFile(const std::string& name, FileMode mode, HostFile& out) {
+int openHostFile(const std::string& name, FileMode mode, HostFile& out, bool create) {
   if (platform::hasWildcards(name)) return err::kBadFileName;
   const platform::HostPath host = platform::drives().resolve(name);
   if (!host) return host.error;
@@ -165,9 +165,10 @@ int openHostFile(const std::string& name, FileMode mode, HostFile& out) {
   const bool existed = ::stat(host.path.c_str(), &st) == 0;
   if (!existed && errno != ENOENT) return runtimeErrorFromLastErrno();
   if (existed && !S_ISREG(st.st_mode)) return err::kPathFileAccess;
-  if (!existed && mode == FileMode::Input) return err::kFileNotFound;
+  if (!existed && (mode == FileMode::Input || !create)) return err::kFileNotFound;
+  const struct stat looked = st;
 
-  const int access = accessFlags(mode);
+  const int access = create ? accessFlags(mode) : accessFlags(mode) & ~O_CREAT;
   constexpr int kSafe = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   int writeError = 0;
   int fd = ::open(host.path.c_str(), access | kSafe, 0666);
@@ -184,7 +185,8 @@ int openHostFile(const std::string& name, FileMode mode, HostFile& out) {
     ::close(fd);
     return e;
   }
-  if (!S_ISREG(st.st_mode)) {
+  if (!S_ISREG(st.st_mode) ||
+      (existed && (st.st_dev != looked.st_dev || st.st_ino != looked.st_ino))) {
     ::close(fd);
     return err::kPathFileAccess;
   }
@@ -243,7 +245,11 @@ int syncHostFile(int fd) {
 }  // namespace detail
 
 void openFile(const std::string& name, FileMode mode, int number, int recordLength) {
-  attempt([&] { return openOnce(name, mode, number, recordLength); });
+  attempt([&] { return openOnce(name, mode, number, recordLength, true); });
+}
+
+void openExistingFile(const std::string& name, FileMode mode, int number, int recordLength) {
+  attempt([&] { return openOnce(name, mode, number, recordLength, false); });
 }
 
 void closeFile(int number) {

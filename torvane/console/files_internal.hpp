@@ -32,8 +32,10 @@ struct HostFile {
 // Opens `name` for `mode` as openFile does: only a regular file (or a link to one), looked
 // at before it is opened and again after, opened without blocking and without becoming a
 // controlling terminal, not inherited by child processes; Output empties it. Returns 0, or
-// the run-time error number with nothing left open.
-int openHostFile(const std::string& name, FileMode mode, HostFile& out);
+// the run-time error number with nothing left open. Without `create`, a missing file is 53
+// in every mode. A name that comes to name another file between the look and the open is
+// 75.
+int openHostFile(const std::string& name, FileMode mode, HostFile& out, bool create = true);
 
 // Writes bytes[done..] at offset0 (negative: at the descriptor's position), advancing
 // `done`, so that a retry after a partial write goes on where it stopped. 0 or the error.
