@@ -4,6 +4,7 @@
 
 #include "gallery.hpp"
 #include "torvane/console/program.hpp"
+#include "torvane/platform/text/utf8.hpp"
 
 int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1) {
-    std::fprintf(stderr, "torvane-gallery: unknown argument '%s' (try --help)\n", argv[1]);
+    std::fprintf(stderr, "torvane-gallery: unknown argument '%s' (try --help)\n",
+                 torvane::platform::escapedForTerminal(argv[1]).c_str());
     return 2;
   }
   return torvane::console::runProgram(

@@ -15,6 +15,7 @@
 #include "torvane/toolkit/input/event_reader.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
+#include "torvane/platform/text/utf8.hpp"
 
 namespace {
 
@@ -364,7 +365,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1) {
-    std::fprintf(stderr, "torvane-keys: unknown argument '%s' (try --help)\n", argv[1]);
+    std::fprintf(stderr, "torvane-keys: unknown argument '%s' (try --help)\n",
+                 torvane::platform::escapedForTerminal(argv[1]).c_str());
     return 2;
   }
   return console::runProgram([] { Viewer().run(); });

@@ -4,6 +4,7 @@
 
 #include "torvane/console/program.hpp"
 #include "torvane/maximizer/main_menu.hpp"
+#include "torvane/platform/text/utf8.hpp"
 
 namespace {
 constexpr const char* kUsage =
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1) {
-    std::fprintf(stderr, "torvane: unknown argument '%s' (try --help)\n", argv[1]);
+    std::fprintf(stderr, "torvane: unknown argument '%s' (try --help)\n",
+                 torvane::platform::escapedForTerminal(argv[1]).c_str());
     return 2;
   }
   return torvane::console::runProgram([] { torvane::maximizer::runMainMenu(); });

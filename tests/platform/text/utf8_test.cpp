@@ -59,5 +59,20 @@ TEST(Utf8, CodePage437ConversionDropsMalformedSequences) {
   EXPECT_EQ(utf8ToCp437("a\xc0\xaf\xe0\x80\xae\xed\xa0\x80" "b\xc3\xa4\xe2\x82"), "ab\x84");
 }
 
+TEST(Utf8, TextForATerminalShowsControlsAndStrayBytesEscaped) {
+  const struct {
+    std::string_view in, out;
+  } cases[] = {
+      {"plain -x", "plain -x"},
+      {"\x1b[2J\x1b]0;title\x07", "\\x1B[2J\\x1B]0;title\\x07"},
+      {"tab\there\r\n\x7f", "tab\\x09here\\x0D\\x0A\\x7F"},
+      {"C1 \xc2\x9b" "1m, a bare \x9b", "C1 \\xC2\\x9B1m, a bare \\x9B"},
+      {"Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac", "Gr\xc3\xb6\xc3\x9f" "e \xe2\x82\xac"},
+      {"overlong \xc0\xaf, cut \xe2\x82", "overlong \\xC0\\xAF, cut \\xE2\\x82"},
+      {"c:\\games", "c:\\games"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(escapedForTerminal(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace torvane::platform

@@ -91,4 +91,9 @@ constexpr bool isUtf8(std::string_view s) {
 // Appends the UTF-8 form of c (a surrogate half or a value past U+10FFFF as U+FFFD).
 void appendUtf8(std::string& out, char32_t c);
 
+// Outside text (a command-line argument, say) made safe to show on a terminal: control
+// characters (C0, DEL, C1) and bytes that are no UTF-8 as \xNN; every other character
+// as it is.
+std::string escapedForTerminal(std::string_view s);
+
 }  // namespace torvane::platform
