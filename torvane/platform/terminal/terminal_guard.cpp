@@ -9,6 +9,10 @@
 #include <cstring>
 #include <exception>
 
+// Defined only in builds with a sanitizer: the hook it calls before it ends the process
+// after a report (ASan's own crash handler, UBSan's fatal checks).
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace torvane::platform::terminal_guard {
 
 namespace {
@@ -233,6 +237,7 @@ bool begin(int inFd, int outFd, std::string& whyNot) {
     atexitInstalled = true;
   }
   gPreviousTerminate = std::set_terminate(restoreOnTerminate);
+  if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(restoreAtExit);
   gBegun = true;
   return true;
 }
@@ -271,6 +276,7 @@ void end() {
   }
   gPreviousCount = 0;
   std::set_terminate(gPreviousTerminate);
+  if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(nullptr);
   ::close(gPipe[0]);
   ::close(gPipe[1]);
   gPipe[0] = gPipe[1] = -1;
