@@ -2,6 +2,7 @@
 // Terminal bytes in, input events out; no I/O. Time is fed from outside, so a lone Escape
 // is told from the start of a sequence without sleeping.
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
