@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              std::string text = "initial";
                              std::int16_t endKey = 0, column = 0, row = 0, buttons = 0;
                              torvane::toolkit::editField(10, 5, static_cast<std::int16_t>(width),
-                                                         text, endKey, type, 0, 14, 4, column,
-                                                         row, buttons);
+                                                         text, endKey, type, 0, 14, 4, column, row,
+                                                         buttons);
                              check(endKey >= 300);
                              check(text.size() <= static_cast<std::size_t>(width));
                              check(buttons >= 0);

@@ -171,9 +171,9 @@ TEST(PatchSavedGame, BadPathsShowTheErrorLineAndWriteNothing) {
   fs::create_directory(dir.path() / "dir");
   ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
   fs::create_symlink("target.sav", dir.path() / "dangling.sav");  // a link to no file
-  const std::string paths[] = {(dir.path() / "missing.sav").string(), (dir.path() / "dir").string(),
-                               (dir.path() / "fifo").string(), (dir.path() / "dangling.sav").string(),
-                               ""};
+  const std::string paths[] = {(dir.path() / "missing.sav").string(),
+                               (dir.path() / "dir").string(), (dir.path() / "fifo").string(),
+                               (dir.path() / "dangling.sav").string(), ""};
   for (const auto& path : paths) {
     Headless pc;
     pc.type("3").key(keys::kEnter).type(path).key(keys::kEnter);

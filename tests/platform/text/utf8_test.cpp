@@ -46,7 +46,8 @@ TEST(Utf8, OnlyTheShortestFormsOfRealCharactersDecode) {
     EXPECT_EQ(d.length, c.length) << testing::PrintToString(c.bytes);
   }
   std::string encoded;
-  for (char32_t c : {U'A', U'\u00E4', U'\u20AC', U'\U0001F600', char32_t{0xD800}, char32_t{0x110000}}) {
+  for (char32_t c :
+       {U'A', U'\u00E4', U'\u20AC', U'\U0001F600', char32_t{0xD800}, char32_t{0x110000}}) {
     appendUtf8(encoded, c);
   }
   EXPECT_EQ(encoded, "A\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80\xef\xbf\xbd\xef\xbf\xbd");

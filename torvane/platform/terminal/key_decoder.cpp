@@ -360,7 +360,9 @@ struct KeyDecoder::Impl {
 
   explicit Impl(KeyStrings keys) {
     for (auto& k : keys) {
-      if (!k.bytes.empty()) strings.emplace(k.bytes, std::move(k));
+      if (k.bytes.empty()) continue;
+      std::string bytes = k.bytes;
+      strings.emplace(std::move(bytes), std::move(k));  // the first string for some bytes wins
     }
   }
 

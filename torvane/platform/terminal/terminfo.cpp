@@ -33,7 +33,9 @@ std::vector<std::string> systemDirectories() {
     }
     if (!rest.empty()) dirs.emplace_back(rest);
   }
-  for (const char* d : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) dirs.emplace_back(d);
+  for (const char* d : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+    dirs.emplace_back(d);
+  }
   return dirs;
 }
 
