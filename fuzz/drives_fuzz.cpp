@@ -1,5 +1,8 @@
 // Feeds arbitrary names to path resolution and the DOS name conversions, over a small
 // tree with a link, names that differ only in case, a long name and a non-ASCII one.
+// Names that leave the tree (absolute, with a drive, from the home directory, or with more
+// than one "..") only go to the name conversions: resolving them lists whatever host
+// directories they reach, which makes the run slow without reaching more code.
 // Checks: no crash; a resolved path is absolute and normalised; a directory change that
 // succeeds leaves a current directory that resolves; host and DOS names convert back.
 #include <unistd.h>
@@ -38,13 +41,7 @@ bool normalised(const std::string& p) {
          s.find("/../") == std::string::npos;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool tree = (makeTree(), true);
-  (void)tree;
-  const std::string name(reinterpret_cast<const char*>(data), size);
-
+void resolveAndChange(const std::string& name) {
   platform::Drives drives;
   const platform::HostPath p = drives.resolve(name);
   if (p) {
@@ -58,6 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(current.size() >= 3 && current[1] == ':' && current[2] == '\\');
     check(static_cast<bool>(drives.resolve(current)));
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool tree = (makeTree(), true);
+  (void)tree;
+  const std::string name(reinterpret_cast<const char*>(data), size);
+  const auto up = name.find("..");
+  const bool inTree = name.find(':') == std::string::npos &&
+                      (name.empty() || name.find_first_of("/\\~") != 0) &&
+                      (up == std::string::npos || name.find("..", up + 2) == std::string::npos);
+  if (inTree) resolveAndChange(name);
 
   check(platform::isUtf8(platform::dosNameToHost(name)));
   if (const auto dos = platform::hostNameToDos(name)) {

@@ -19,8 +19,8 @@ inline void check(bool ok) {
   if (!ok) std::abort();
 }
 
-// A directory of its own under /tmp, made the current directory on first use and removed
-// when the run ends.
+// A directory of its own in memory (/dev/shm, else /tmp), made the current directory on
+// first use and removed when the run ends.
 class Scratch {
  public:
   static Scratch& get() {
@@ -38,8 +38,11 @@ class Scratch {
 
  private:
   Scratch() {
-    char name[] = "/tmp/torvane-fuzz-XXXXXX";
-    if (mkdtemp(name) == nullptr || chdir(name) != 0) std::abort();
+    char shm[] = "/dev/shm/torvane-fuzz-XXXXXX";
+    char tmp[] = "/tmp/torvane-fuzz-XXXXXX";
+    char* name = mkdtemp(shm);
+    if (name == nullptr) name = mkdtemp(tmp);
+    if (name == nullptr || chdir(name) != 0) std::abort();
     path_ = name;
   }
   ~Scratch() {
