@@ -1,7 +1,9 @@
 # The README's commands: `make run` and `make test`; `make` alone builds build/torvane.
 JOBS ?= $(shell nproc)
+# The fuzz targets need clang; `make test` runs them when it is there.
+FUZZ_CXX ?= $(shell command -v clang++ || command -v clang++-14)
 
-.PHONY: all build deps run test gallery keys clean
+.PHONY: all build deps run test fuzz-test gallery keys clean
 
 all: build
 
@@ -21,6 +23,17 @@ run: deps
 test: deps
 	@$(MAKE) --no-print-directory build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-test
+
+# Each fuzz target for a few seconds over its seed corpus (at most 4 at once).
+fuzz-test:
+ifeq ($(FUZZ_CXX),)
+	@echo "fuzz targets skipped: no clang++"
+else
+	@[ -f build-fuzz/build.ninja ] || CXX=$(FUZZ_CXX) cmake --preset fuzz
+	cmake --build build-fuzz -j $(JOBS)
+	ctest --test-dir build-fuzz --output-on-failure -j 4
+endif
 
 gallery: deps
 	@$(MAKE) --no-print-directory build
@@ -31,4 +44,4 @@ keys: deps
 	./build/torvane-keys
 
 clean:
-	rm -rf build
+	rm -rf build build-fuzz

@@ -1,30 +1,31 @@
 // Feeds arbitrary bytes to the key decoder in arbitrary splits with arbitrary pauses and
 // checks what comes out: no crash, no hang, events within their ranges, and nothing left
-// pending once enough time has passed.
+// pending once enough time has passed. One decoder per terminal type serves every input,
+// reset in between, as a terminal host keeps its decoder.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "fuzz/fuzz_support.hpp"
 #include "torvane/platform/terminal/key_decoder.hpp"
+#include "torvane/platform/terminal/terminfo.hpp"
 
 namespace {
 
-using torvane::platform::FocusEvent;
+using torvane::fuzz::check;
 using torvane::platform::KeyDecoder;
-using torvane::platform::KeyEvent;
 using torvane::platform::MouseEvent;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using torvane::platform::PasteEvent;
+using torvane::platform::terminfoKeyStrings;
 
 void drain(KeyDecoder& d) {
   while (auto e = d.next()) {
     if (const auto* m = std::get_if<MouseEvent>(&*e)) {
       check(m->col0 >= 0 && m->col0 < 80 && m->row0 >= 0);
       check((m->buttons & ~0x07) == 0);
+    } else if (const auto* p = std::get_if<PasteEvent>(&*e)) {
+      check(!p->text.empty() && p->text.size() <= KeyDecoder::kLongestPaste);
     }
   }
 }
@@ -35,9 +36,14 @@ void drain(KeyDecoder& d) {
 // 4 bits: how many data bytes follow, the high bits: milliseconds of silence after them)
 // and its data.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const char* const kTerms[] = {"xterm-256color", "tmux-256color", "linux", "vt100"};
+  static KeyDecoder xterm(terminfoKeyStrings("xterm-256color"));
+  static KeyDecoder tmux(terminfoKeyStrings("tmux-256color"));
+  static KeyDecoder linuxConsole(terminfoKeyStrings("linux"));
+  static KeyDecoder standard;
+  static KeyDecoder* const kDecoders[] = {&xterm, &tmux, &linuxConsole, &standard};
   if (size == 0) return 0;
-  KeyDecoder d(kTerms[data[0] % 4]);
+  KeyDecoder& d = *kDecoders[data[0] % 4];
+  d.reset();
   std::size_t i = 1;
   while (i < size) {
     const std::uint8_t control = data[i++];

@@ -279,6 +279,25 @@ int errorOpeningAsNobody(const std::string& name, FileMode mode) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+TEST_F(Files, OpenExistingFileNeverCreates) {
+  writeAll(dir.path() / "plain", "p");
+  fs::create_symlink("target", dir.path() / "dangling");
+  for (const FileMode mode : {FileMode::Input, FileMode::Output, FileMode::Append,
+                              FileMode::Random, FileMode::Binary}) {
+    for (const char* name : {"missing", "dangling"}) {
+      ErrorLog log;
+      openExistingFile(dir / name, mode, 1);
+      EXPECT_EQ(log.numbers, std::vector<int>{53}) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+    EXPECT_FALSE(fs::exists(dir.path() / "target")) << "not created through the link";
+  }
+  openExistingFile(dir / "plain", FileMode::Binary, 1);
+  putRecord(1, 2, "q");
+  closeFile(1);
+  EXPECT_EQ(readAll(dir.path() / "plain"), "pq");
+}
+
 TEST_F(Files, ReadOnlyFileRefusesWritingToAnOrdinaryUser) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to switch to an ordinary user";
   fs::permissions(dir.path(),

@@ -172,7 +172,13 @@ TEST_F(Shell, FailingRedirectionsRaiseTheirErrors) {
     int expected;
     bool runs;
   };
+  // A sparse file one byte past the limit: refused before anything is read.
+  fs::resize_file((test_support::writeAll(dir / "big.txt"), dir / "big.txt"),
+                  kLongestRedirection + 1);
+  test_support::writeAll(dir / "limit.txt", std::string(kLongestRedirection, 'x'));
   const Case cases[] = {
+      {"mark < " + (dir / "big.txt"), 7, false},
+      {"mark < " + (dir / "limit.txt") + " | mark < " + (dir / "big.txt"), 7, true},
       {"mark < " + (dir / "missing.txt"), 53, false},       {"mark < " + (dir / "sub"), 75, false},
       {"mark > " + (dir / "nodir/x.txt"), 76, true},        {"mark > " + (dir / "sub"), 75, true},
       {"mark > " + (dir / "sub") + " | say nie", 75, true},

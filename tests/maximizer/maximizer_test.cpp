@@ -184,8 +184,10 @@ TEST(PatchSavedGame, BadPathsShowTheErrorLineAndWriteNothing) {
   TempDir dir;
   fs::create_directory(dir.path() / "dir");
   ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
-  const std::string paths[] = {(dir.path() / "missing.sav").string(), (dir.path() / "dir").string(),
-                               (dir.path() / "fifo").string(), ""};
+  fs::create_symlink("target.sav", dir.path() / "dangling.sav");  // a link to no file
+  const std::string paths[] = {(dir.path() / "missing.sav").string(),
+                               (dir.path() / "dir").string(), (dir.path() / "fifo").string(),
+                               (dir.path() / "dangling.sav").string(), ""};
   for (const auto& path : paths) {
     Headless pc;
     pc.type("3").key(keys::kEnter).type(path).key(keys::kEnter);
@@ -199,6 +201,7 @@ TEST(PatchSavedGame, BadPathsShowTheErrorLineAndWriteNothing) {
     });
     runToQuit(pc);
     EXPECT_FALSE(fs::exists(dir.path() / "missing.sav"));
+    EXPECT_FALSE(fs::exists(dir.path() / "target.sav")) << "the patch creates no file";
   }
 }
 

@@ -8,13 +8,14 @@
 
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/platform/terminal/key_decoder.hpp"
+#include "torvane/platform/terminal/terminfo.hpp"
 
 namespace torvane::test_support {
 
 // Every event the bytes decode to, pending sequences resolved as a pause would.
 inline std::vector<platform::InputEvent> terminalEvents(
     std::string_view bytes, const std::string& term = "xterm-256color") {
-  platform::KeyDecoder decoder(term);
+  platform::KeyDecoder decoder(platform::terminfoKeyStrings(term));
   decoder.feed(bytes);
   std::vector<platform::InputEvent> events;
   for (int round = 0; round < 2; ++round) {

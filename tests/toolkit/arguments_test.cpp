@@ -66,7 +66,7 @@ static_assert(!takes<&mouseMoveTo, int, int>, "the cell comes back as pixels");
 static_assert(takes<&roundedCell, int>);
 
 // Input.
-static_assert(takes<&readEvent, V, V, V, V, int>);
+static_assert(takes<&readEvent, V, V, V, V, int, std::string*>);  // the last: a paste, or none
 static_assert(takes<&keyCodeOf, Lit>);
 static_assert(takes<&editField, int, int, int, Text, V, Lit, int, int, int, V, V, V>);
 static_assert(!takes<&editField, int, int, int, Lit, V, Lit, int, int, int, V, V, V>, "the text");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "torvane/platform/text/cp437.hpp"
+#include "torvane/platform/text/utf8.hpp"
 #include "torvane/toolkit/dialogs/records.hpp"
 
 namespace torvane::tools {
@@ -21,23 +22,12 @@ struct Value {
   bool quoted = false;
 };
 
-// Decodes one UTF-8 sequence at s[i] and advances i; nullopt for a malformed one.
+// Decodes one UTF-8 character at s[i] and advances i; nullopt for a malformed one.
 std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  const int extra = b0 < 0x80             ? 0
-                    : (b0 & 0xE0) == 0xC0 ? 1
-                    : (b0 & 0xF0) == 0xE0 ? 2
-                    : (b0 & 0xF8) == 0xF0 ? 3
-                                          : -1;
-  if (extra < 0 || s.size() - i <= static_cast<std::size_t>(extra)) return std::nullopt;
-  char32_t c = extra == 0 ? b0 : static_cast<char32_t>(b0 & (0x3F >> extra));
-  for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return c;
+  const auto d = platform::decodeUtf8(s.substr(i));
+  if (d.kind != platform::Utf8Char::Kind::Ok) return std::nullopt;
+  i += d.length;
+  return d.value;
 }
 
 int hexDigit(char c) {

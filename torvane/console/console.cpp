@@ -169,6 +169,8 @@ std::string readKey() {
   return std::string(1, static_cast<char>(r.al()));
 }
 
+std::optional<std::string> takePaste() { return platform::pc().keyboard.takePaste(); }
+
 void waitForKey() {
   while (readKey().empty()) idleWait();
 }

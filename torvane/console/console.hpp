@@ -38,6 +38,10 @@ void printText(const std::string& text, bool lineEnd = false);
 // Never waits; removes the key it returns: "" when none is waiting, one character for an
 // ordinary key, NUL and the scan code for an extended key.
 std::string readKey();
+// Never waits: when the keys waiting start with a whole bracketed paste, its text (code
+// page 437, a line end as CR, NUL for a character the code page lacks) with its keys
+// removed; nullopt otherwise, and the keys stay.
+std::optional<std::string> takePaste();
 bool keyWaiting();
 // Waits, without using the CPU, until a key is pressed, and removes it. Mouse clicks do not
 // end the wait.

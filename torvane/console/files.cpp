@@ -107,12 +107,12 @@ platform::OpenMode openModeOf(FileMode mode) {
 bool noDataLeft(const OpenFile& f) { return f.bufferPos >= f.buffer.size() && f.atEnd; }
 
 RunError openOnce(platform::Machine& m, const std::string& name, FileMode mode, int number,
-                  int recordLength) {
+                  int recordLength, bool create) {
   if (!validNumber(number)) return RunError::BadFileNumber;
   if (table(m).files[number]) return RunError::FileAlreadyOpen;
   if (recordLength < 0) return RunError::BadArgument;
   detail::NamedFile named;
-  if (const RunError e = detail::openNamedFile(name, mode, named); failed(e)) return e;
+  if (const RunError e = detail::openNamedFile(name, mode, named, create); failed(e)) return e;
   std::int64_t length = 0;
   if (const DosError e = named.file->length(length); platform::failed(e)) return fromDos(e);
   auto f = std::make_unique<OpenFile>();
@@ -186,13 +186,16 @@ RunError removeAll(FileSystem& fs, const std::string& dir,
 
 namespace detail {
 
-RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out) {
+RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out, bool create) {
   if (platform::hasWildcards(name)) return RunError::BadFileName;
   const platform::Location at = platform::drives().resolve(name);
   if (!at) return fromDos(at.error);
   platform::EntryInfo before;
   const bool existed = !platform::failed(at.fs->stat(at.path, before));
-  DosError e = at.fs->open(at.path, openModeOf(mode), out.file);
+  if (!existed && (mode == FileMode::Input || !create)) return RunError::FileNotFound;
+  platform::OpenMode how = openModeOf(mode);
+  how.create = how.create && create;
+  DosError e = at.fs->open(at.path, how, out.file);
   out.writeError = RunError::None;
   if ((e == DosError::AccessDenied || e == DosError::WriteProtected) && existed &&
       (mode == FileMode::Random || mode == FileMode::Binary)) {
@@ -204,6 +207,13 @@ RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out) {
     out.file.reset();
     return fromDos(e);
   }
+  // The file opened must be the file looked at: the name may have come to name another
+  // one meanwhile (replaced, or made a link elsewhere).
+  platform::EntryInfo opened;
+  if (existed && (platform::failed(out.file->info(opened)) || !opened.sameFileAs(before))) {
+    out.file.reset();
+    return RunError::PathFileAccess;
+  }
   out.created = !existed;
   return RunError::None;
 }
@@ -212,7 +222,12 @@ RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out) {
 
 void openFile(const std::string& name, FileMode mode, int number, int recordLength) {
   platform::Machine& m = platform::pc();
-  attempt([&] { return openOnce(m, name, mode, number, recordLength); });
+  attempt([&] { return openOnce(m, name, mode, number, recordLength, /*create=*/true); });
+}
+
+void openExistingFile(const std::string& name, FileMode mode, int number, int recordLength) {
+  platform::Machine& m = platform::pc();
+  attempt([&] { return openOnce(m, name, mode, number, recordLength, /*create=*/false); });
 }
 
 void closeFile(int number) {

@@ -39,6 +39,10 @@ inline constexpr int kRandomDefaultRecordLength = 128;
 // (75, 70). A negative record length is 5.
 void openFile(const std::string& name, FileMode mode, int number,
               int recordLength = kDefaultRecordLength);
+// As openFile, but never creates a file: a name that names none (a dangling link, too) is
+// 53 in every mode, and so one open is both the check and the access.
+void openExistingFile(const std::string& name, FileMode mode, int number,
+                      int recordLength = kDefaultRecordLength);
 // Closes file `number`, flushing and syncing it when it was written; a number that is not
 // open is left alone. The number is free afterwards even when the sync failed and the
 // handler resumed.

@@ -27,8 +27,10 @@ struct NamedFile {
 };
 
 // Opens `name` for `mode` as openFile does: only a regular file (or a link to one), looked
-// at before it is opened and again after; Output empties it. Returns None, or the error
-// with nothing left open.
-RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out);
+// at before it is opened and again after; Output empties it. Without `create` a name that
+// names no file is 53 in every mode. A name that came to name another file between the
+// look and the open is refused (75). Returns None, or the error with nothing left open.
+RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out,
+                       bool create = true);
 
 }  // namespace torvane::console::detail

@@ -35,6 +35,8 @@ bool isNul(const std::string& name) {
   return platform::sameDosName(name, "NUL") || platform::sameDosName(name, "NUL:");
 }
 
+// Out of memory: a "<" file longer than the interpreter takes into memory.
+
 // The text of a "<" file. False when it could not be read and the handler resumed.
 bool readRedirection(const std::string& name, std::string& text) {
   text.clear();
@@ -43,14 +45,22 @@ bool readRedirection(const std::string& name, std::string& text) {
     detail::NamedFile f;
     if (const RunError e = detail::openNamedFile(name, FileMode::Input, f); failed(e)) return e;
     text.clear();
+    std::int64_t length = 0;
+    if (const auto e = f.file->length(length); platform::failed(e)) return runErrorFromDos(e);
+    if (length > static_cast<std::int64_t>(kLongestRedirection)) return RunError::OutOfMemory;
     std::string chunk(64 * 1024, '\0');
     for (;;) {
       std::size_t got = 0;
       const auto offset0 = static_cast<std::int64_t>(text.size());
       if (const auto e = f.file->readAt(offset0, chunk, got); platform::failed(e)) {
+        std::string().swap(text);
         return runErrorFromDos(e);
       }
       if (got == 0) break;
+      if (text.size() + got > kLongestRedirection) {  // it grew while it was read
+        std::string().swap(text);
+        return RunError::OutOfMemory;
+      }
       text.append(chunk, 0, got);
     }
     return runErrorFromDos(f.file->close());

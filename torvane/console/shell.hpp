@@ -14,14 +14,19 @@
 // Drive and directory changes stay in force after runShell returns.
 //
 // A redirection that cannot be read or written raises its run-time error (files.hpp); when
-// the handler resumes, the rest of the line is not run. Ctrl+C while a command runs stops
-// that command and the rest of its line ("^C" is shown), and the program goes on; any
-// other stop ends the program as it does outside a command.
+// the handler resumes, the rest of the line is not run. A "<" file is read whole before
+// its command runs: one longer than kLongestRedirection bytes is refused with 7 (out of
+// memory) and not read. Ctrl+C while a command runs stops that command and the rest of
+// its line ("^C" is shown), and the program goes on; any other stop ends the program as
+// it does outside a command.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace torvane::console {
+
+inline constexpr std::size_t kLongestRedirection = 16 * 1024 * 1024;
 
 // One command at work: the arguments after its name (quotes removed), the text it reads
 // (a "<" file, or what the command before it in the pipe wrote; else empty) and the text

@@ -61,12 +61,10 @@ void patchSavedGame(const std::string& choice) {
   drawPatchScreen();
   const std::string path = readPath();
 
-  // The probe: a path that cannot be opened for reading leaves the file untouched.
-  openFile(path, FileMode::Input, kSavedGameFile);
-  closeAll();
-  if (!patchState().patchOk) return;
-
-  openFile(path, FileMode::Binary, kSavedGameFile);
+  // One open that never creates: the file checked is the file written, whatever happens
+  // to the name meanwhile. A file that refuses writing opens for reading only, and the
+  // first write shows the error line.
+  openExistingFile(path, FileMode::Binary, kSavedGameFile);
   if (!patchState().patchOk) return;
   const std::string byteBuffer(1, '\xFF');
   std::span<const int> positions;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/terminal/terminfo.hpp"
 
 namespace torvane::platform {
 namespace {
@@ -33,7 +36,7 @@ std::string wordText(std::uint16_t w) {
 // as a slow link splits them), with the pending wait run out at the end.
 std::vector<InputEvent> decode(const std::string& term, const std::string& bytes,
                                bool byteByByte = false) {
-  KeyDecoder d(term);
+  KeyDecoder d(terminfoKeyStrings(term));
   std::vector<InputEvent> out;
   auto take = [&] {
     while (auto e = d.next()) out.push_back(*e);
@@ -71,6 +74,96 @@ std::string keysText(const std::vector<InputEvent>& events) {
     }
   }
   return out;
+}
+
+// Bytes as the recorded key table writes them.
+std::string escaped(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c == 0x1B) {
+      out += "\\e";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (c > 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// Events as the recorded key table writes them (see key_table.txt).
+std::string eventsText(const std::vector<InputEvent>& events) {
+  std::string out;
+  auto mods = [&](bool s, bool c, bool a) {
+    if (!s && !c && !a) return;
+    out += '+';
+    if (s) out += 'S';
+    if (c) out += 'C';
+    if (a) out += 'A';
+  };
+  for (const auto& e : events) {
+    if (!out.empty()) out += ' ';
+    if (const auto* k = std::get_if<KeyEvent>(&e)) {
+      out += wordText(k->word);
+      mods(k->shift, k->ctrl, k->alt);
+    } else if (const auto* m = std::get_if<MouseEvent>(&e)) {
+      out += 'm' + std::to_string(m->col0) + ',' + std::to_string(m->row0) + ',' +
+             std::to_string(m->buttons);
+      mods(m->shift, m->ctrl, m->alt);
+    } else if (const auto* f = std::get_if<FocusEvent>(&e)) {
+      out += f->gained ? "focus+" : "focus-";
+    } else if (const auto* p = std::get_if<PasteEvent>(&e)) {
+      out += "paste:" + escaped(p->text);
+    }
+  }
+  return out.empty() ? "-" : out;
+}
+
+std::string unescaped(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      out += s[i];
+    } else if (s[i + 1] == 'e') {
+      out += '\x1b';
+      ++i;
+    } else if (s[i + 1] == 'x' && i + 3 < s.size()) {
+      out += static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      out += s[++i];
+    }
+  }
+  return out;
+}
+
+TEST(KeyDecoder, RecordedKeyTableHoldsUnderEveryTerminalType) {
+  const char* const terms[] = {"xterm-256color", "tmux-256color", "screen-256color", "linux"};
+  std::ifstream table(TORVANE_SOURCE_DIR "/tests/platform/terminal/key_table.txt");
+  ASSERT_TRUE(table) << "key_table.txt missing";
+  std::string line;
+  int cases = 0;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> columns;
+    std::istringstream split(line);
+    for (std::string c; std::getline(split, c, '\t');) columns.push_back(c);
+    ASSERT_TRUE(columns.size() == 2 || columns.size() == 5) << line;
+    const std::string bytes = unescaped(columns[0]);
+    for (int t = 0; t < 4; ++t) {
+      const std::string& expected = columns[columns.size() == 2 ? 1 : 1 + t];
+      for (bool oneByOne : {false, true}) {
+        EXPECT_EQ(eventsText(decode(terms[t], bytes, oneByOne)), expected)
+            << columns[0] << " under " << terms[t] << (oneByOne ? ", one byte at a time" : "");
+      }
+    }
+    ++cases;
+  }
+  EXPECT_GT(cases, 2000);
 }
 
 // What the terminals send for the keys of the PC keyboard, and the BIOS key words that
@@ -167,16 +260,58 @@ TEST(KeyDecoder, MouseReportsBecomeCellsAndHeldButtons) {
   }
 }
 
-TEST(KeyDecoder, Utf8AndBracketedPasteBecomeCodePage437Keys) {
+TEST(KeyDecoder, Utf8BecomesCodePage437KeysAndAPasteOneEvent) {
   const KeyCase cases[] = {
       {"a-umlaut typed, euro sign dropped", "\xc3\xa4\xe2\x82\xac", "00:84"},
-      {"paste: text, CR LF as one Enter, LF, other controls dropped",
+      {"paste: CR LF, CR and LF are one CR each; control characters and characters the "
+       "code page lacks are NUL",
        "\x1b[200~G\xc3\xbc\xc3\x9f"
-       "e\r\nx\ty\x01\x1b[Az\n\x1b[201~",
-       "22:47 00:81 00:E1 12:65 1C:0D 2D:78 15:79 1A:5B 1E:41 2C:7A 1C:0D"},
+       "e\r\nx\ty\x01\x1b[Az\n\r\xe2\x82\xac\x1b[201~",
+       "paste:G\\x81\\xE1e\\x0Dx\\x00y\\x00\\x00[Az\\x0D\\x0D\\x00"},
       {"keys around a paste are decoded as keys", "\x1b[A\x1b[200~ab\x1b[201~\x1b[B",
-       "48:00 1E:61 30:62 50:00"},
-      {"an Escape just before a paste is Escape", "\x1b\x1b[200~a\x1b[201~", "01:1B 1E:61"},
+       "48:00 paste:ab 50:00"},
+      {"an Escape just before a paste is Escape", "\x1b\x1b[200~a\x1b[201~", "01:1B paste:a"},
+      {"malformed UTF-8 in a paste is dropped as when typed",
+       "\x1b[200~a\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xc3\xa4\x1b[201~"
+       "\xc0\xaf",
+       "paste:a\\x84"},
+      {"an empty paste is nothing", "\x1b[200~\x1b[201~x", "2D:78"},
+  };
+  for (const auto& c : cases) {
+    for (bool split : {false, true}) {
+      EXPECT_EQ(eventsText(decode("xterm-256color", c.bytes, split)), c.expected)
+          << c.key << (split ? ", one byte at a time" : "") << "; bytes: " << printable(c.bytes);
+    }
+  }
+  // A paste whose end has not come yet waits for it, and for no timer.
+  KeyDecoder d;
+  d.feed("\x1b[200~abc\x1b[20");
+  EXPECT_EQ(d.pendingTimeout(), std::nullopt);
+  EXPECT_EQ(d.next(), std::nullopt);
+  d.feed("1~");
+  EXPECT_EQ(d.next(), InputEvent(PasteEvent{"abc"}));
+  // One longer than kLongestPaste characters is dropped whole.
+  d.feed("\x1b[200~" + std::string(KeyDecoder::kLongestPaste + 1, 'x') + "\x1b[201~y");
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{charKey('y')}));
+  d.feed("\x1b[200~" + std::string(KeyDecoder::kLongestPaste, 'x') + "\x1b[201~");
+  EXPECT_EQ(d.next(), InputEvent(PasteEvent{std::string(KeyDecoder::kLongestPaste, 'x')}));
+}
+
+// Sequences that mean nothing: dropped whole, the keys around them kept, in any split.
+TEST(KeyDecoder, MalformedAndOverLongSequencesAreDropped) {
+  const std::string digits19 = "9223372036854775808";  // 2^63
+  const KeyCase cases[] = {
+      {"CSI u with a 20-digit key", "a\x1b[18446744073709551615ub", "1E:61 30:62"},
+      {"CSI 27 ~ with a 19-digit key", "a\x1b[27;5;" + digits19 + "~b", "1E:61 30:62"},
+      {"a number of six digits", "a\x1b[100000u\x1b[1;000005C\x1b[<0;100000;1Mb", "1E:61 30:62"},
+      {"CSI u without its key", "a\x1b[;u\x1b[;5u\x1b[;;u\x1b[;1;u\x1b[ub", "1E:61 30:62"},
+      {"CSI 27 ~ without its key", "a\x1b[27~\x1b[27;5~\x1b[27;5;~\x1b[27;5;;~b", "1E:61 30:62"},
+      {"CSI ~ without a number", "a\x1b[~\x1b[;5~b", "1E:61 30:62"},
+      {"more than 16 parameters", "a\x1b[1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1Ab", "1E:61 30:62"},
+      {"a sequence longer than 32 bytes, final byte and all",
+       "a\x1b[" + std::string(40, '1') + ";5Cb\x1b[" + std::string(40, ';') + "~c",
+       "1E:61 30:62 2E:63"},
+      {"mouse reports short of a field", "a\x1b[1M\x1b[1;2M\x1b[;1;1M\x1b[1;2mb", "1E:61 30:62"},
   };
   for (const auto& c : cases) {
     for (bool split : {false, true}) {
@@ -184,13 +319,45 @@ TEST(KeyDecoder, Utf8AndBracketedPasteBecomeCodePage437Keys) {
           << c.key << (split ? ", one byte at a time" : "") << "; bytes: " << printable(c.bytes);
     }
   }
-  // A paste whose end has not come yet keeps typing what arrives, and waits for no timer.
-  KeyDecoder d;
-  d.feed("\x1b[200~abc\x1b[20");
-  EXPECT_EQ(d.pendingTimeout(), std::nullopt);
+}
+
+TEST(KeyDecoder, TerminfoKeyStringsOverrideTheStandardSequences) {
+  // A string of the terminal's own wins over the standard reading of the same bytes;
+  // a key a PC keyboard lacks is dropped.
+  KeyDecoder d({{"\x1b[A", KeyString::Key::Function, 5, false},
+                {"\x1bOM", KeyString::Key::Enter},
+                {"\x1b[28~", KeyString::Key::Other},
+                {"\x1b[1;2B", KeyString::Key::Down, 0, true}});
+  d.feed("\x1b[A\x1b\x1b[A\x1bOM\x1b[28~\x1b[1;2B\x1b[B");
   std::vector<InputEvent> events;
   while (auto e = d.next()) events.push_back(*e);
-  EXPECT_EQ(keysText(events), "1E:61 30:62 2E:63");
+  EXPECT_EQ(keysText(events), "3F:00 6C:00+A 1C:0D 50:00+S 50:00");
+  // Loaded from terminfo: xterm's keypad Enter, and the Linux console's Suspend key.
+  EXPECT_EQ(keysText(decode("xterm-256color", "\x1bOM")), "1C:0D");
+  EXPECT_EQ(keysText(decode("linux", "\x1bOM\x1a")), "");
+  EXPECT_TRUE(terminfoKeyStrings("no-such-terminal").empty());
+  EXPECT_FALSE(terminfoKnows("no-such-terminal"));
+  EXPECT_FALSE(terminfoKnows("../x/xterm"));
+  EXPECT_TRUE(terminfoKnows("xterm-256color"));
+}
+
+TEST(KeyDecoder, ResetForgetsPendingBytesPasteAndHeldButtons) {
+  KeyDecoder d;
+  d.feed("\x1b[<0;1;1M\x1b[200~ab\x1b[1;");
+  d.reset();
+  EXPECT_EQ(d.next(), std::nullopt);
+  EXPECT_EQ(d.pendingTimeout(), std::nullopt);
+  d.feed("5C\x1b[<32;2;1Mx");  // no longer in a paste or a sequence; nothing held
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{charKey('5')}));
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{charKey('C'), true}));
+  EXPECT_EQ(d.next(), InputEvent(MouseEvent{1, 0, 1}));
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{charKey('x')}));
+  d.feed("\x1b[" + std::string(40, '1'));
+  d.reset();
+  d.feed("5Cx");  // the over-long sequence is forgotten too: its rest is text again
+  std::vector<InputEvent> events;
+  while (auto e = d.next()) events.push_back(*e);
+  EXPECT_EQ(keysText(events), "06:35 2E:43+S 2D:78");
 }
 
 TEST(KeyDecoder, SplitSequencesWaitAndLoneEscapeIsResolvedByTime) {

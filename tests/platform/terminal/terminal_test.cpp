@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <limits>
 #include <vector>
 
 #include "tests/platform/terminal/terminal_model.hpp"
@@ -115,6 +116,11 @@ void mouseCall(Machine& m, std::uint16_t function) {
           case 's':
             *static_cast<volatile int*>(nullptr) = 0;
             break;
+          case 'u': {  // undefined behaviour: fatal in a build with UBSan
+            volatile int big = std::numeric_limits<int>::max();
+            big = big + 1;
+            break;
+          }
           case '4':
             m.video.rows = 43;
             m.screenGeometryChanged();
@@ -342,6 +348,20 @@ TEST(TerminalSession, SignalsEndCleanlyAndCrashesStillGiveTheTerminalBack) {
     const int status = child.wait();
     ASSERT_TRUE(WIFSIGNALED(status)) << c.what;
     EXPECT_EQ(WTERMSIG(status), c.signal) << c.what << " (a shell shows 128 + signal)";
+    expectGivenBack(out, child);
+  }
+}
+
+TEST(TerminalSession, ASanitizerReportThatEndsTheProgramGivesTheTerminalBack) {
+  if (!kSanitized) GTEST_SKIP() << "only a build with sanitizers reports and ends";
+  for (const char* keys : {"s", "u"}) {  // ASan's crash report; UBSan's fatal check
+    PtyChild child;
+    child.readUntil("READY");
+    child.readQuiet(100ms);
+    child.send(keys);
+    const std::string out = child.readUntil("\x1b[?1049l");
+    const int status = child.wait();
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << keys;
     expectGivenBack(out, child);
   }
 }

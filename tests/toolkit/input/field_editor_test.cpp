@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tests/support/toolkit_fixture.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/bios/keyboard.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
@@ -34,7 +36,7 @@ const Keys kEnter{keys::kEnter};
 // All keys arrive in one script step, as a fast typist's would.
 void script(Headless& pc, const Keys& k) {
   std::vector<platform::InputEvent> batch;
-  for (auto w : k) batch.push_back(KeyEvent{w});
+  for (auto w : k) batch.emplace_back(std::in_place_type<KeyEvent>, w);
   pc.events(std::move(batch));
 }
 
@@ -143,6 +145,81 @@ TEST(EditField, KeySequencesGiveTextAndEndKey) {
     }
     EXPECT_FALSE(pc.cursorVisible());
   }
+}
+
+// A bracketed paste (UTF-8, as the terminal sends it) between keys before and after it.
+TEST(EditField, APasteIsTypedWholeOrNotAtAllAndNeverConfirms) {
+  struct Case {
+    const char* name;
+    int width;
+    const char* type;
+    std::string initial;
+    Keys before;
+    std::string paste;
+    Keys after;
+    std::string text;
+  };
+  const std::string longPath = "other.sav/" + std::string(291, 'x') + "\n";  // 302 characters
+  const Case kCases[] = {
+      {"fits: typed as keys would be", 10, " ", "old", {}, "abc", kEnter, "abc "},
+      {"its line end does not press Enter", 10, " ", "", {}, "abc\r\n", typed("d") + kEnter,
+       "abcd "},
+      {"fills the field exactly", 3, " ", "", {}, "abc", kEnter, "abc"},
+      {"too long: refused whole, the old text stays", 10, " ", "old", {}, "abcdefghijk", kEnter,
+       "old "},
+      {"a 302-character path does not name its first 70", 70, " ", "", {}, longPath, kEnter,
+       " "},
+      {"counts the room from the cursor", 8, " ", "abcdef", Keys{keys::kEnd}, "xyz", kEnter,
+       "abcdef "},
+      {"fits from the cursor", 8, " ", "abcdef", Keys{keys::kEnd}, "xy", kEnter, "abcdefxy"},
+      {"insert: the free cells are the room", 6, " ", "abcd",
+       Keys{keys::kRight, keys::kInsert}, "XYZ", kEnter, "abcd "},
+      {"insert: fits", 6, " ", "abcd", Keys{keys::kRight, keys::kInsert}, "XY", kEnter,
+       "aXYbcd"},
+      {"a line end inside: refused", 10, " ", "old", {}, "ab\ncd", kEnter, "old "},
+      {"a character the field does not take: refused", 10, "Z", "1", {}, "23a", kEnter, "1 "},
+      {"digits into a digit field", 10, "Z", "1", {}, "234", kEnter, "234 "},
+      {"a character the code page lacks: refused", 10, " ", "old", {}, "a\xe2\x82\xac", kEnter,
+       "old "},
+      {"overlong UTF-8 is dropped, as when typed", 10, " ", "", {}, "a\xc0\xaf" "b", kEnter,
+       "ab "},
+  };
+  for (const auto& c : kCases) {
+    Headless pc;
+    if (!c.before.empty()) script(pc, c.before);
+    test_support::pasteText(pc, c.paste);
+    script(pc, c.after);
+    const auto r = edit(10, 5, c.width, c.initial, c.type);
+    EXPECT_EQ(r.text, c.text) << c.name;
+    EXPECT_EQ(r.endKey, 399) << c.name;
+    EXPECT_EQ(test_support::textAt(pc, 10, 5, c.width), padded(c.text, c.width)) << c.name;
+  }
+}
+
+TEST(EditField, ReadersThatDoNotKnowPastesGetTheKeysItTypes) {
+  Headless pc;
+  test_support::pasteText(pc, "a\r\nb\xe2\x82\xac");
+  pc.run([](Headless&) {
+    std::string keys;
+    while (console::keyWaiting()) keys += console::readKey();
+    EXPECT_EQ(keys, "ab");  // no Enter for the line end, nothing for the euro sign
+  });
+  test_support::pasteText(pc, "ab");
+  pc.run([](Headless&) {
+    EXPECT_EQ(console::readKey(), "a");
+    EXPECT_EQ(console::takePaste(), std::nullopt);  // read in part: keys only
+    EXPECT_EQ(console::readKey(), "b");
+  });
+  pc.events({KeyEvent{platform::charKey('x')}, platform::PasteEvent{"yz"}});
+  pc.run([](Headless&) {
+    EXPECT_EQ(console::takePaste(), std::nullopt);  // a key waits before it
+    EXPECT_EQ(console::readKey(), "x");
+    EXPECT_EQ(console::takePaste(), std::optional<std::string>("yz"));
+    EXPECT_FALSE(console::keyWaiting());
+  });
+  pc.events({platform::PasteEvent{std::string(platform::Keyboard::kCapacity + 1, 'q')}});
+  pc.run([](Headless&) { EXPECT_FALSE(console::keyWaiting()); });  // does not fit: dropped
+  while (!pc.scriptDone()) console::idleWait(0.01);
 }
 
 TEST(EditField, FieldTypesTakeOnlyTheirCharacters) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace torvane::platform {
 
@@ -22,7 +24,16 @@ class Keyboard {
   bool waiting() const { return !buffer_.empty(); }
   std::optional<std::uint16_t> peek() const;
   std::optional<std::uint16_t> pop();
-  void clear() { buffer_.clear(); }
+  void clear();
+
+  // A paste (code page 437, line ends as CR, see PasteEvent): its characters go into the
+  // buffer as the keys that type them (line ends and NUL give none), so that any reader
+  // sees them; a reader that knows pastes takes it whole with takePaste. A paste whose
+  // keys do not all fit is dropped whole.
+  void pushPaste(std::string_view cp437);
+  // When the keys waiting start with a whole paste (none of its keys read yet): its text,
+  // its keys taken out of the buffer.
+  std::optional<std::string> takePaste();
 
   std::uint8_t shiftFlags() const { return flags_; }
   // Shift, Ctrl and Alt as the last key or mouse event showed them; the lock and Insert
@@ -31,7 +42,14 @@ class Keyboard {
   void setLockFlags(std::uint8_t locks);  // Scroll, Num, Caps bits
 
  private:
+  struct Paste {
+    std::uint64_t first;  // the number of the paste's first key (keys are counted from 0)
+    std::size_t keys;
+    std::string text;
+  };
   std::deque<std::uint16_t> buffer_;
+  std::deque<Paste> pastes_;
+  std::uint64_t taken_ = 0;  // keys taken out of the buffer so far
   std::uint8_t flags_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "torvane/platform/text/cp437.hpp"
+#include "torvane/platform/text/utf8.hpp"
 
 namespace torvane::platform {
 
@@ -34,7 +35,7 @@ std::string lossyDos(std::string_view utf8) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const char32_t c = cp437_detail::decodeUtf8(utf8, i);
+    const char32_t c = nextUtf8(utf8, i);
     const auto b =
         (c < 0x80) ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c)) : unicodeToCp437(c);
     out.push_back(b ? static_cast<char>(*b) : '_');

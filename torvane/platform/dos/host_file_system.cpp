@@ -18,6 +18,7 @@
 #include "torvane/platform/dos/file_attributes.hpp"
 #include "torvane/platform/machine/unique_fd.hpp"
 #include "torvane/platform/text/cp437.hpp"
+#include "torvane/platform/text/utf8.hpp"
 
 namespace torvane::platform {
 
@@ -40,15 +41,6 @@ bool isWithin(const std::string& path, const std::string& root) {
   if (root == "/") return true;
   return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
                           path[root.size()] == '/');
-}
-
-// True when s is well-formed UTF-8 (and so most likely a host name handed over as it is).
-bool isUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    if (cp437_detail::decodeUtf8(s, i) == U'\uFFFD') return false;
-  }
-  return true;
 }
 
 EntryInfo infoOf(const std::string& path, const struct stat& st) {
@@ -264,6 +256,7 @@ DosError HostFileSystem::resolve(const PathRequest& request, std::string& out) {
       }
       const std::string raw = joinHost(path, c);
       std::string hostName;
+      // Well-formed UTF-8: most likely a host name handed over as it is.
       if (raw != candidate && isUtf8(c) && ::lstat(raw.c_str(), &st) == 0) {
         candidate = raw;  // a host name handed over as it is
         exists = true;

@@ -13,6 +13,8 @@ void deliver(Machine& m, const InputEvent& event) {
     m.mouse.report(e->col0, e->row0, e->buttons);
   } else if (const auto* f = std::get_if<FocusEvent>(&event)) {
     if (!f->gained) m.mouse.releaseAll();
+  } else if (const auto* p = std::get_if<PasteEvent>(&event)) {
+    m.keyboard.pushPaste(p->text);
   }
 }
 

@@ -2,6 +2,7 @@
 // What a host reads from its user, already decoded: keys as BIOS key words, mouse reports
 // as cells and buttons, focus changes.
 #include <cstdint>
+#include <string>
 #include <variant>
 
 namespace torvane::platform {
@@ -26,11 +27,19 @@ struct FocusEvent {
   bool operator==(const FocusEvent&) const = default;
 };
 
-using InputEvent = std::variant<KeyEvent, MouseEvent, FocusEvent>;
+// A bracketed paste: text, never keys that confirm. Code page 437, each line end as one CR;
+// a character the code page lacks, and any other control character, is NUL, which no
+// field takes, so that a paste is never taken in part.
+struct PasteEvent {
+  std::string text;
+  bool operator==(const PasteEvent&) const = default;
+};
+
+using InputEvent = std::variant<KeyEvent, MouseEvent, FocusEvent, PasteEvent>;
 
 // Feeds one event into the machine's devices: a key into the keyboard buffer (with the
-// shift flags it showed), a mouse report into the driver, a lost focus lets go of every
-// mouse button.
+// shift flags it showed), a paste into it as one piece, a mouse report into the driver, a
+// lost focus lets go of every mouse button.
 void deliver(Machine& m, const InputEvent& event);
 
 }  // namespace torvane::platform

@@ -1,14 +1,13 @@
 #include "torvane/platform/terminal/key_decoder.hpp"
 
-#include <termkey.h>
-
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <deque>
-#include <stdexcept>
+#include <map>
 
 #include "torvane/platform/bios/bios_keys.hpp"
 #include "torvane/platform/text/cp437.hpp"
+#include "torvane/platform/text/utf8.hpp"
 
 namespace torvane::platform {
 
@@ -17,26 +16,16 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr std::string_view kPasteEnd = "\x1b[201~";
-constexpr std::size_t kTermkeyBuffer = 4096;
-constexpr std::size_t kLongestCsi = 32;
 
-// Current terminfo databases give xterm key_mouse = \E[< (the SGR form), which makes the
-// library's terminfo driver read SGR mouse reports as X10 ones; without the entry its CSI
-// driver reads both forms.
-const char* dropKeyMouse(const char* name, const char* value, void*) {
-  return std::strcmp(name, "key_mouse") == 0 ? nullptr : value;
-}
-
-// The bytes are framed here before the terminal library sees them, and it gets only
-// whole characters and sequences of the shapes it decodes safely: it crashes on a CSI
-// with intermediate bytes (ESC [ - A), returns garbage for private ones (ESC [ > A) and
-// takes stray 8-bit bytes for C1 introducers. An ESC that prefixes a key (Alt) is never
-// handed over; the key after it is marked Alt here.
+// The bytes are first framed into whole characters and sequences; each is then mapped to
+// a key on its own. An ESC that prefixes a key (Alt) is taken off; the key after it is
+// marked Alt.
 enum class Frame {
   Incomplete,  // cut off: wait for more bytes
-  Token,       // hand rest[from, length) over, Alt if `alt`
+  Token,       // map rest[from, length), Alt if `alt`
   EscapeKey,   // the ESC alone is the Escape key
   Drop,        // means nothing here: skip `length` bytes
+  DropRest,    // too long: skip `length` bytes and the rest of the sequence as it arrives
   PasteStart,  // ESC [ 200 ~
   LinuxF,      // ESC [ [ A..E: F1..F5 of the Linux console
 };
@@ -48,17 +37,20 @@ struct Framing {
   int fkey = 0;
 };
 
-// The length of the UTF-8 character that starts with byte b; 0 for a byte no character
-// starts with.
-std::size_t utf8Length(unsigned char b) {
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
-}
-
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isParameter(char c) { return c >= 0x30 && c <= 0x3F; }
+bool isIntermediate(char c) { return c >= 0x20 && c <= 0x2F; }
+bool isFinal(char c) { return c >= 0x40 && c <= 0x7E; }
+
+// The longest run of digits in `s`.
+std::size_t longestNumber(std::string_view s) {
+  std::size_t longest = 0, run = 0;
+  for (char c : s) {
+    run = (c >= '0' && c <= '9') ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
 
 bool isDigits(std::string_view s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
@@ -71,8 +63,7 @@ bool isSgrMouse(std::string_view params) {
   for (int field = 0; field < 3; ++field) {
     const std::size_t semi = params.find(';');
     if ((field < 2) != (semi != std::string_view::npos)) return false;
-    const std::string_view number = params.substr(0, semi);
-    if (!isDigits(number) || number.size() > 5) return false;
+    if (!isDigits(params.substr(0, semi))) return false;
     params.remove_prefix(semi == std::string_view::npos ? params.size() : semi + 1);
   }
   return true;
@@ -84,8 +75,7 @@ Framing frameSequence(std::string_view rest) {
   if (rest.size() < 2 || (rest[1] != '[' && rest[1] != 'O')) return {Frame::Drop, 0};
   if (rest.size() < 3) return {Frame::Incomplete};
   if (rest[1] == 'O') {  // SS3 and one final byte; otherwise Alt+O
-    const auto f = static_cast<unsigned char>(rest[2]);
-    if (f >= 0x40 && f <= 0x7E) return {Frame::Token, 3};
+    if (isFinal(rest[2])) return {Frame::Token, 3};
     return {Frame::Token, 2, 1, true};
   }
   if (rest[2] == '[') {
@@ -95,17 +85,21 @@ Framing frameSequence(std::string_view rest) {
   }
   // ESC [ parameters (30-3F) intermediates (20-2F) final (40-7E)
   std::size_t i = 2;
-  while (i < rest.size() && rest[i] >= 0x30 && rest[i] <= 0x3F) ++i;
+  while (i < rest.size() && isParameter(rest[i])) ++i;
   const std::size_t paramsEnd = i;
-  while (i < rest.size() && rest[i] >= 0x20 && rest[i] <= 0x2F) ++i;
-  if (i >= kLongestCsi) return {Frame::Drop, i};
+  while (i < rest.size() && isIntermediate(rest[i])) ++i;
+  if (i >= KeyDecoder::kLongestSequence) {
+    if (i == rest.size()) return {Frame::DropRest, i};
+    return {Frame::Drop, isFinal(rest[i]) ? i + 1 : i};
+  }
   if (i >= rest.size()) return {Frame::Incomplete};
-  const auto final = static_cast<unsigned char>(rest[i]);
-  if (final < 0x40 || final > 0x7E) return {Frame::Drop, i};  // broken off by another byte
+  if (!isFinal(rest[i])) return {Frame::Drop, i};  // broken off by another byte
+  const auto final = rest[i];
   const std::size_t length = i + 1;
   const std::string_view params = rest.substr(2, paramsEnd - 2);
   if (paramsEnd != i) return {Frame::Drop, length};  // intermediate bytes
-  if (final == 'M' && params.empty()) {              // X10 mouse: three bytes follow
+  if (longestNumber(params) > KeyDecoder::kMaxDigits) return {Frame::Drop, length};
+  if (final == 'M' && params.empty()) {  // X10 mouse: three bytes follow
     if (rest.size() < length + 3) return {Frame::Incomplete};
     for (std::size_t k = length; k < length + 3; ++k) {
       if (static_cast<unsigned char>(rest[k]) < 0x20) return {Frame::Drop, length};
@@ -132,11 +126,13 @@ Framing frameEscape(std::string_view rest) {
     if (inner.kind == Frame::Token || inner.kind == Frame::LinuxF) {
       return {inner.kind, inner.length + 1, inner.from + 1, true, inner.fkey};
     }
+    if (inner.kind == Frame::DropRest) return {Frame::DropRest, inner.length + 1};
     return {Frame::EscapeKey, 1};
   }
   if (const Framing f = frameSequence(rest); f.kind != Frame::Drop || f.length != 0) return f;
-  // ESC and a character: Alt with it.
-  const std::size_t n = utf8Length(static_cast<unsigned char>(rest[1]));
+  // ESC and a character (as its form claims; its value is checked when it is mapped):
+  // Alt with it.
+  const std::size_t n = utf8FormLength(static_cast<unsigned char>(rest[1]));
   if (n == 0) return {Frame::EscapeKey, 1};
   for (std::size_t k = 2; k < std::min(rest.size(), n + 1); ++k) {
     if (!isContinuation(rest[k])) return {Frame::EscapeKey, 1};
@@ -153,29 +149,151 @@ std::size_t markerTail(std::string_view s, std::string_view marker) {
   return 0;
 }
 
-// How many bytes at the end of `s` are an incomplete UTF-8 sequence.
+// How many bytes at the end of `s` are a character cut off.
 std::size_t incompleteUtf8(std::string_view s) {
   for (std::size_t back = 1; back <= std::min<std::size_t>(3, s.size()); ++back) {
-    const auto b = static_cast<unsigned char>(s[s.size() - back]);
-    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    return need > back ? back : 0;
+    if (decodeUtf8(s.substr(s.size() - back)).kind == Utf8Char::Kind::Incomplete) return back;
   }
   return 0;
 }
 
-// One code point from UTF-8 at s[i]; advances i. Malformed input gives U+FFFD.
-char32_t nextCodePoint(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i++]);
-  if (b0 < 0x80) return b0;
-  const int extra = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-  if (extra < 0) return U'\uFFFD';
-  char32_t c = b0 & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return U'\uFFFD';
-    c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+// A key as the terminal named it, before it becomes a BIOS word: a character, a cursor or
+// editing key, or a function key, with modifier bits as xterm numbers them.
+enum class Sym : std::uint8_t {
+  Up, Down, Left, Right, Begin, Home, End, PageUp, PageDown, Insert, Delete,
+  Backspace, Tab, Enter, Escape, Other,
+};
+constexpr unsigned kShift = 1, kAlt = 2, kCtrl = 4;
+struct Key {
+  enum class Kind : std::uint8_t { Char, Named, Function };
+  Kind kind = Kind::Char;
+  char32_t ch = 0;
+  Sym sym = Sym::Other;
+  int fn = 0;
+  unsigned mods = 0;
+};
+Key named(Sym sym, unsigned mods = 0) { return {Key::Kind::Named, 0, sym, 0, mods}; }
+Key function(int n, unsigned mods = 0) { return {Key::Kind::Function, 0, Sym::Other, n, mods}; }
+Key character(char32_t c, unsigned mods = 0) { return {Key::Kind::Char, c, Sym::Other, 0, mods}; }
+
+// The key a character stands for: control characters are Ctrl with the character 64 above
+// (a letter in lower case), except Tab, Enter and Escape; DEL is Backspace, and C1 codes
+// are Ctrl+Alt with the character 64 below.
+Key codePointKey(char32_t c) {
+  if (c == 0) return character(' ', kCtrl);
+  if (c == 0x09) return named(Sym::Tab);
+  if (c == 0x0D) return named(Sym::Enter);
+  if (c == 0x1B) return named(Sym::Escape);
+  if (c < 0x20) return character(c + (c >= 1 && c <= 26 ? 0x60 : 0x40), kCtrl);
+  if (c == 0x7F) return named(Sym::Backspace);
+  if (c >= 0x80 && c < 0xA0) return character(c - 0x40, kCtrl | kAlt);
+  return character(c);
+}
+
+// The final bytes of CSI and SS3 sequences that name keys.
+std::optional<Key> finalKey(char final) {
+  switch (final) {
+    case 'A': return named(Sym::Up);
+    case 'B': return named(Sym::Down);
+    case 'C': return named(Sym::Right);
+    case 'D': return named(Sym::Left);
+    case 'E': return named(Sym::Begin);
+    case 'F': return named(Sym::End);
+    case 'H': return named(Sym::Home);
+    case 'P': return function(1);
+    case 'Q': return function(2);
+    case 'R': return function(3);
+    case 'S': return function(4);
+    case 'Z': return named(Sym::Tab, kShift);
+    default: return std::nullopt;
   }
-  return c;
+}
+
+// CSI n ~: the VT220 editing keys (Find and Select are Home and End) and function keys.
+std::optional<Key> tildeKey(long n) {
+  static constexpr std::array<std::int8_t, 35> kFunctions = {
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10, 0, 11, 12, 13, 14, 0,
+      15, 16, 0, 17, 18, 19, 20};
+  switch (n) {
+    case 1: case 7: return named(Sym::Home);
+    case 2: return named(Sym::Insert);
+    case 3: return named(Sym::Delete);
+    case 4: case 8: return named(Sym::End);
+    case 5: return named(Sym::PageUp);
+    case 6: return named(Sym::PageDown);
+    default: break;
+  }
+  if (n < 0 || n >= static_cast<long>(kFunctions.size()) || kFunctions[n] == 0) return std::nullopt;
+  return function(kFunctions[n]);
+}
+
+// SS3 keypad keys that type a character.
+std::optional<char> keypadCharacter(char final) {
+  if (final >= 'p' && final <= 'y') return static_cast<char>('0' + (final - 'p'));
+  switch (final) {
+    case 'X': return '=';
+    case 'j': return '*';
+    case 'k': return '+';
+    case 'l': return ',';
+    case 'm': return '-';
+    case 'n': return '.';
+    case 'o': return '/';
+    default: return std::nullopt;
+  }
+}
+
+Key keyStringKey(const KeyString& k) {
+  const unsigned mods = k.shift ? kShift : 0;
+  switch (k.key) {
+    case KeyString::Key::Up: return named(Sym::Up, mods);
+    case KeyString::Key::Down: return named(Sym::Down, mods);
+    case KeyString::Key::Left: return named(Sym::Left, mods);
+    case KeyString::Key::Right: return named(Sym::Right, mods);
+    case KeyString::Key::Begin: return named(Sym::Begin, mods);
+    case KeyString::Key::Home: return named(Sym::Home, mods);
+    case KeyString::Key::End: return named(Sym::End, mods);
+    case KeyString::Key::PageUp: return named(Sym::PageUp, mods);
+    case KeyString::Key::PageDown: return named(Sym::PageDown, mods);
+    case KeyString::Key::Insert: return named(Sym::Insert, mods);
+    case KeyString::Key::Delete: return named(Sym::Delete, mods);
+    case KeyString::Key::Backspace: return named(Sym::Backspace, mods);
+    case KeyString::Key::Tab: return named(Sym::Tab, mods);
+    case KeyString::Key::Enter: return named(Sym::Enter, mods);
+    case KeyString::Key::Function: return function(k.function, mods);
+    case KeyString::Key::Other: break;
+  }
+  return named(Sym::Other, mods);
+}
+
+// CSI parameters: numbers separated by ';' (-1 where one is left out, a last empty one is
+// not counted). The framing lets only digits and ';' through, and no number longer than
+// kMaxDigits.
+struct Params {
+  static constexpr std::size_t kMax = 16;
+  std::array<long, kMax> v{};
+  std::size_t n = 0;
+  // The modifier bits of the second parameter (1 + bits); none when it is left out.
+  unsigned mods() const { return n > 1 && v[1] >= 0 ? static_cast<unsigned>(v[1] - 1) & 7u : 0; }
+};
+std::optional<Params> parseParams(std::string_view s) {
+  Params p;
+  bool present = false;
+  long value = 0;
+  for (char c : s) {
+    if (c == ';') {
+      if (p.n == Params::kMax) return std::nullopt;
+      p.v[p.n++] = present ? value : -1;
+      present = false;
+    } else {
+      value = (present ? value * 10 : 0) + (c - '0');
+      present = true;
+    }
+  }
+  if (present) {
+    if (p.n == Params::kMax) return std::nullopt;
+    p.v[p.n++] = value;
+  }
+  return p;
 }
 
 // Characters typed with Shift held on a US keyboard.
@@ -207,67 +325,56 @@ std::uint16_t controlKey(std::uint8_t c) {
 struct GreyKey {
   std::uint8_t plain, ctrl, alt;
 };
-std::optional<GreyKey> greyKey(TermKeySym sym) {
+std::optional<GreyKey> greyKey(Sym sym) {
   switch (sym) {
-    case TERMKEY_SYM_UP:
-      return GreyKey{0x48, 0x8D, 0x98};
-    case TERMKEY_SYM_DOWN:
-      return GreyKey{0x50, 0x91, 0xA0};
-    case TERMKEY_SYM_LEFT:
-      return GreyKey{0x4B, 0x73, 0x9B};
-    case TERMKEY_SYM_RIGHT:
-      return GreyKey{0x4D, 0x74, 0x9D};
-    case TERMKEY_SYM_BEGIN:
-      return GreyKey{0x4C, 0x8F, 0x4C};  // keypad 5
-    case TERMKEY_SYM_FIND:               // vt220 Find is Home
-    case TERMKEY_SYM_HOME:
-      return GreyKey{0x47, 0x77, 0x97};
-    case TERMKEY_SYM_SELECT:  // vt220 Select is End
-    case TERMKEY_SYM_END:
-      return GreyKey{0x4F, 0x75, 0x9F};
-    case TERMKEY_SYM_PAGEUP:
-      return GreyKey{0x49, 0x84, 0x99};
-    case TERMKEY_SYM_PAGEDOWN:
-      return GreyKey{0x51, 0x76, 0xA1};
-    case TERMKEY_SYM_INSERT:
-      return GreyKey{0x52, 0x92, 0xA2};
-    case TERMKEY_SYM_DELETE:
-      return GreyKey{0x53, 0x93, 0xA3};
-    default:
-      return std::nullopt;
+    case Sym::Up: return GreyKey{0x48, 0x8D, 0x98};
+    case Sym::Down: return GreyKey{0x50, 0x91, 0xA0};
+    case Sym::Left: return GreyKey{0x4B, 0x73, 0x9B};
+    case Sym::Right: return GreyKey{0x4D, 0x74, 0x9D};
+    case Sym::Begin: return GreyKey{0x4C, 0x8F, 0x4C};  // keypad 5
+    case Sym::Home: return GreyKey{0x47, 0x77, 0x97};
+    case Sym::End: return GreyKey{0x4F, 0x75, 0x9F};
+    case Sym::PageUp: return GreyKey{0x49, 0x84, 0x99};
+    case Sym::PageDown: return GreyKey{0x51, 0x76, 0xA1};
+    case Sym::Insert: return GreyKey{0x52, 0x92, 0xA2};
+    case Sym::Delete: return GreyKey{0x53, 0x93, 0xA3};
+    default: return std::nullopt;
   }
 }
 
 }  // namespace
 
 struct KeyDecoder::Impl {
-  TermKey* tk = nullptr;
+  std::map<std::string, KeyString, std::less<>> strings;
   std::string held;  // a cut-off sequence or character, waiting for the rest
+  bool skipping = false;  // inside a sequence too long to mean anything: drop up to its end
   bool inPaste = false;
   std::string pasteTail;  // paste bytes kept back: part of the end marker or of a character
+  std::string pasted;     // the paste's text so far
+  bool pasteTooLong = false;
   bool pasteAfterCr = false;
-  bool altNext = false;  // the key being decoded came after an ESC
+  bool altNext = false;  // the key being mapped came after an ESC
   milliseconds waited{0};
   std::uint8_t mouseHeld = 0;
   std::deque<InputEvent> out;
 
-  explicit Impl(const std::string& term) {
-    const int flags =
-        TERMKEY_FLAG_NOSTART | TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_NOTERMIOS;
-    tk = termkey_new_abstract(term.c_str(), flags);
-    if (tk == nullptr) tk = termkey_new_abstract("vt100", flags);
-    if (tk == nullptr) throw std::runtime_error("the terminal key decoder could not start");
-    termkey_hook_terminfo_getstr(tk, dropKeyMouse, nullptr);
-    termkey_set_buffer_size(tk, kTermkeyBuffer);
-    if (!termkey_start(tk)) {
-      termkey_destroy(tk);
-      throw std::runtime_error("the terminal key decoder could not start");
+  explicit Impl(KeyStrings keys) {
+    for (auto& k : keys) {
+      if (k.bytes.empty()) continue;
+      std::string bytes = k.bytes;
+      strings.emplace(std::move(bytes), std::move(k));  // the first string for some bytes wins
     }
-    termkey_set_canonflags(tk, termkey_get_canonflags(tk) | TERMKEY_CANON_DELBS);
   }
-  ~Impl() { termkey_destroy(tk); }
-  Impl(const Impl&) = delete;
-  Impl& operator=(const Impl&) = delete;
+
+  void reset() {
+    held.clear();
+    skipping = inPaste = pasteAfterCr = pasteTooLong = altNext = false;
+    pasteTail.clear();
+    pasted.clear();
+    waited = milliseconds{0};
+    mouseHeld = 0;
+    out.clear();
+  }
 
   bool pending() const { return !held.empty(); }
 
@@ -280,62 +387,116 @@ struct KeyDecoder::Impl {
     out.push_back(KeyEvent{word, shift, ctrl, alt});
   }
 
-  // Hands whole characters and sequences to the library and decodes them at once.
-  void push(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const std::size_t n =
-          std::min(termkey_push_bytes(tk, bytes.data(), bytes.size()), bytes.size());
-      bytes.remove_prefix(n);
-      drain(n == 0);
-    }
-    drain(false);
-  }
-
   // One character or sequence, with Alt when an ESC came before it.
   void token(std::string_view bytes, bool alt) {
     altNext = alt;
-    push(bytes);
+    if (const auto it = strings.find(bytes); it != strings.end()) {
+      convert(keyStringKey(it->second));
+    } else if (bytes[0] != '\x1b') {
+      const Utf8Char c = decodeUtf8(bytes);
+      if (c.kind == Utf8Char::Kind::Ok) convert(codePointKey(c.value));
+    } else if (bytes[1] == 'O') {
+      ss3(bytes[2]);
+    } else if (bytes.size() == 6 && bytes[2] == 'M') {
+      const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]) - 0x20; };
+      mouse(at(3), at(4), at(5), false);
+    } else {
+      csi(bytes.substr(2, bytes.size() - 3), bytes.back());
+    }
     altNext = false;
   }
 
-  // Takes every key out of the library; with `force`, an incomplete one too.
-  void drain(bool force) {
-    for (;;) {
-      TermKeyKey k;
-      TermKeyResult r = termkey_getkey(tk, &k);
-      if (r == TERMKEY_RES_AGAIN && force) r = termkey_getkey_force(tk, &k);
-      if (r != TERMKEY_RES_KEY) return;
-      convert(k);
+  void ss3(char final) {
+    if (const auto k = finalKey(final)) return convert(*k);
+    if (const auto c = keypadCharacter(final)) return convert(character(*c));
+    if (final == 'M') return;  // keypad Enter outside a terminal's own key strings
+    convert(character('O', kAlt));
+    convert(codePointKey(static_cast<unsigned char>(final)));
+  }
+
+  void csi(std::string_view params, char final) {
+    const bool sgr = !params.empty() && params[0] == '<';
+    const auto p = parseParams(sgr ? params.substr(1) : params);
+    if (!p) return;
+    if (sgr) return mouse(p->v[0], p->v[1], p->v[2], final == 'm');
+    if (auto k = finalKey(final)) {
+      k->mods |= p->mods();
+      return convert(*k);
+    }
+    switch (final) {
+      case '~': {
+        if (p->n == 0) return;
+        if (p->v[0] == 27) {  // xterm's other keys: 27 ; modifiers ; character
+          if (p->n < 3 || p->v[2] < 0) return;
+          Key k = codePointKey(static_cast<char32_t>(p->v[2]));
+          k.mods |= p->mods();
+          return convert(k);
+        }
+        if (auto k = tildeKey(p->v[0])) {
+          k->mods |= p->mods();
+          convert(*k);
+        }
+        return;
+      }
+      case 'u': {  // character ; modifiers
+        if (p->n == 0 || p->v[0] < 0) return;
+        Key k = codePointKey(static_cast<char32_t>(p->v[0]));
+        k.mods |= p->mods();
+        return convert(k);
+      }
+      case 'M':
+      case 'm':  // rxvt: button ; column ; row
+        if (p->n >= 3 && p->v[0] >= 0 && p->v[1] >= 0 && p->v[2] >= 0) {
+          mouse(p->v[0], p->v[1], p->v[2], false);
+        }
+        return;
+      case 'I':
+        out.push_back(FocusEvent{true});
+        return;
+      case 'O':
+        mouseHeld = 0;  // the release, if any, goes to another window
+        out.push_back(FocusEvent{false});
+        return;
+      default:
+        return;  // position and mode reports and the like
     }
   }
 
-  // Text bytes, whole UTF-8 characters only: stray bytes are dropped. Returns the length
-  // of an incomplete character at the end when `last` (it waits for more).
+  // Text bytes, whole characters only (by their form): stray bytes are dropped. Returns
+  // the length of a character cut off at the end when `last` (it waits for more).
   std::size_t plain(std::string_view text, bool last) {
-    std::size_t from = 0, i = 0;
+    std::size_t i = 0;
     while (i < text.size()) {
-      const std::size_t n = utf8Length(static_cast<unsigned char>(text[i]));
+      const std::size_t n = utf8FormLength(static_cast<unsigned char>(text[i]));
       std::size_t k = 1;
       while (k < n && i + k < text.size() && isContinuation(text[i + k])) ++k;
-      if (n != 0 && k < n && i + k == text.size() && last) {
-        push(text.substr(from, i - from));
-        return text.size() - i;
-      }
+      if (n != 0 && k < n && i + k == text.size() && last) return text.size() - i;
       if (n == 0 || k < n) {  // malformed: drop what was read of it
-        push(text.substr(from, i - from));
         i += k;
-        from = i;
         continue;
       }
+      token(text.substr(i, n), false);
       i += n;
     }
-    push(text.substr(from));
     return 0;
+  }
+
+  // Skips the rest of a sequence too long to mean anything; returns the bytes it used.
+  std::size_t skip(std::string_view data) {
+    std::size_t i = 0;
+    while (i < data.size() && (isParameter(data[i]) || isIntermediate(data[i]))) ++i;
+    if (i == data.size()) return i;
+    skipping = false;
+    return isFinal(data[i]) ? i + 1 : i;
   }
 
   void process(std::string_view data) {
     std::size_t i = 0;
     while (i < data.size()) {
+      if (skipping) {
+        i += skip(data.substr(i));
+        continue;
+      }
       if (inPaste) {
         i += pasteBytes(data.substr(i));
         continue;
@@ -362,9 +523,13 @@ struct KeyDecoder::Impl {
           break;
         case Frame::Drop:
           break;
+        case Frame::DropRest:
+          skipping = true;
+          break;
         case Frame::PasteStart:
           inPaste = true;
-          pasteAfterCr = false;
+          pasteAfterCr = pasteTooLong = false;
+          pasted.clear();
           break;
         case Frame::LinuxF: {
           const char vt220[] = {'\x1b', '[', '1', static_cast<char>('0' + f.fkey), '~'};
@@ -406,104 +571,98 @@ struct KeyDecoder::Impl {
     pasteText(text);
     if (end == std::string::npos) return data.size();
     inPaste = false;
+    if (!pasteTooLong && !pasted.empty()) out.push_back(PasteEvent{std::move(pasted)});
+    pasted.clear();
     return end + kPasteEnd.size() - kept;
   }
 
+  // Malformed UTF-8 is dropped, as when typed; CR LF, CR and LF are one CR each; other
+  // control characters and characters the code page lacks are NUL.
   void pasteText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
-      const char32_t c = nextCodePoint(text, i);
+      const Utf8Char d = decodeUtf8(text.substr(i));
+      i += std::max<std::size_t>(d.length, 1);
+      if (d.kind != Utf8Char::Kind::Ok) continue;
+      const char32_t c = d.value;
       const bool cr = c == U'\r';
-      if (cr || c == U'\n') {
-        if (!(c == U'\n' && pasteAfterCr)) key(keys::kEnter);  // CR LF is one line end
-      } else if (c >= 0x20 && c != 0x7F) {
-        if (c < 0x80) {
-          key(charKey(static_cast<std::uint8_t>(c)));
-        } else if (const auto b = unicodeToCp437(c)) {
-          key(keyWord(0, *b));
-        }
+      if (pasted.size() >= kLongestPaste) {
+        pasteTooLong = true;
+      } else if (cr || c == U'\n') {
+        if (!(c == U'\n' && pasteAfterCr)) pasted.push_back('\r');
+      } else {
+        const auto b = c >= 0x20 && c != 0x7F ? unicodeToCp437(c) : std::nullopt;
+        pasted.push_back(static_cast<char>(b.value_or(0)));
       }
       pasteAfterCr = cr;
     }
   }
 
-  void convert(const TermKeyKey& k) {
-    const bool shift = (k.modifiers & TERMKEY_KEYMOD_SHIFT) != 0;
-    const bool ctrl = (k.modifiers & TERMKEY_KEYMOD_CTRL) != 0;
-    const bool alt = altNext || (k.modifiers & TERMKEY_KEYMOD_ALT) != 0;
-    switch (k.type) {
-      case TERMKEY_TYPE_UNICODE:
-        return character(k.code.codepoint, shift, ctrl, alt);
-      case TERMKEY_TYPE_KEYSYM:
-        return symbol(k.code.sym, shift, ctrl, alt);
-      case TERMKEY_TYPE_FUNCTION:
-        return function(k.code.number, shift, ctrl, alt);
-      case TERMKEY_TYPE_MOUSE:
-        return mouse(k, shift, ctrl, alt);
-      case TERMKEY_TYPE_UNKNOWN_CSI:
-        return csi(k);
-      default:
-        return;  // position and mode reports, DCS and OSC strings
+  void convert(const Key& k) {
+    const bool shift = (k.mods & kShift) != 0;
+    const bool ctrl = (k.mods & kCtrl) != 0;
+    const bool alt = altNext || (k.mods & kAlt) != 0;
+    switch (k.kind) {
+      case Key::Kind::Char:
+        return characterKey(k.ch, shift, ctrl, alt);
+      case Key::Kind::Named:
+        return namedKey(k.sym, shift, ctrl, alt);
+      case Key::Kind::Function:
+        return functionKey(k.fn, shift, ctrl, alt);
     }
   }
 
-  void character(long codepoint, bool shift, bool ctrl, bool alt) {
-    if (codepoint < 0 || codepoint > 0x10FFFF) return;
-    if (ctrl && !alt && codepoint >= 0x20 && codepoint < 0x80) {
-      // The library reports control characters as Ctrl with the character 64 above.
-      const auto control = static_cast<std::uint8_t>(codepoint == ' ' ? 0 : codepoint & 0x1F);
+  void characterKey(char32_t c, bool shift, bool ctrl, bool alt) {
+    if (c > 0x10FFFF) return;
+    if (ctrl && !alt && c >= 0x20 && c < 0x80) {
+      const auto control = static_cast<std::uint8_t>(c == ' ' ? 0 : c & 0x1F);
       const bool realKey = control == 0x08 || control == 0x09 || control == 0x0D;
       return key(controlKey(control), shift, !realKey, false);
     }
-    if (codepoint < 0x80) {
-      const auto c = static_cast<std::uint8_t>(codepoint);
+    if (c < 0x80) {
+      const auto b = static_cast<std::uint8_t>(c);
       if (alt) {
-        if (const auto word = altCharKey(c)) return key(word, shift, ctrl, true);
+        if (const auto word = altCharKey(b)) return key(word, shift, ctrl, true);
         // Alt with another key of the main block: its scan code and no character.
-        const auto scan = scanOf(charKey(c));
-        if (c != ' ' && scan != 0) return key(keyWord(scan, 0), shift, ctrl, true);
-        return key(charKey(c), shift, ctrl, true);
+        const auto scan = scanOf(charKey(b));
+        if (b != ' ' && scan != 0) return key(keyWord(scan, 0), shift, ctrl, true);
+        return key(charKey(b), shift, ctrl, true);
       }
-      return key(charKey(c), shift || typedWithShift(c), ctrl, false);
+      return key(charKey(b), shift || typedWithShift(b), ctrl, false);
     }
-    if (const auto b = unicodeToCp437(static_cast<char32_t>(codepoint))) {
-      key(keyWord(0, *b), shift, ctrl, alt);
-    }
+    if (const auto b = unicodeToCp437(c)) key(keyWord(0, *b), shift, ctrl, alt);
   }
 
-  void symbol(TermKeySym sym, bool shift, bool ctrl, bool alt) {
+  void namedKey(Sym sym, bool shift, bool ctrl, bool alt) {
     if (const auto g = greyKey(sym)) {
       const std::uint8_t scan = alt ? g->alt : ctrl ? g->ctrl : g->plain;
       return key(keyWord(scan, 0), shift, ctrl, alt);
     }
     switch (sym) {
-      case TERMKEY_SYM_BACKSPACE:
-      case TERMKEY_SYM_DEL:
+      case Sym::Backspace:
         return key(alt    ? keyWord(0x0E, 0)
                    : ctrl ? keyWord(0x0E, 0x7F)
                           : keys::kBackspace,
                    shift, ctrl, alt);
-      case TERMKEY_SYM_TAB:
+      case Sym::Tab:
         return key(alt     ? keyWord(0xA5, 0)
                    : ctrl  ? keyWord(0x94, 0)
                    : shift ? keys::kShiftTab
                            : keys::kTab,
                    shift, ctrl, alt);
-      case TERMKEY_SYM_ENTER:
+      case Sym::Enter:
         return key(alt    ? keyWord(0x1C, 0)
                    : ctrl ? keyWord(0x1C, 0x0A)
                           : keys::kEnter,
                    shift, ctrl, alt);
-      case TERMKEY_SYM_ESCAPE:
+      case Sym::Escape:
         return key(keys::kEscape, shift, ctrl, false);
-      case TERMKEY_SYM_SPACE:
-        return character(' ', shift, ctrl, alt);
       default:
         return;
     }
   }
 
-  void function(int n, bool shift, bool ctrl, bool alt) {
+  void functionKey(int n, bool shift, bool ctrl, bool alt) {
     if (n >= 13 && n <= 60) {
       // F13..F60 stand for F1..F12 with Shift, Ctrl, Ctrl+Shift and Alt in turn.
       const int group = (n - 13) / 12;
@@ -520,47 +679,46 @@ struct KeyDecoder::Impl {
     key(word, shift, ctrl, alt);
   }
 
-  void mouse(const TermKeyKey& k, bool shift, bool ctrl, bool alt) {
-    TermKeyMouseEvent event = TERMKEY_MOUSE_UNKNOWN;
-    int button = 0, line = 0, col = 0;
-    if (termkey_interpret_mouse(tk, &k, &event, &button, &line, &col) != TERMKEY_RES_KEY) return;
-    // Driver bits: 0 left, 1 right, 2 middle; the terminal numbers left, middle, right.
-    std::uint8_t bit = 0;
-    if (button == 1) bit = 1;
-    if (button == 2) bit = 4;
-    if (button == 3) bit = 2;
+  // A mouse report: the button code with its modifier bits (4 Shift, 8 Alt, 16 Ctrl, 32
+  // motion), the 1-based column and row; `release` for SGR's final m.
+  void mouse(long code, long col, long row, bool release) {
+    const auto bits = static_cast<std::uint8_t>(code & 0xFF);
+    const bool shift = (bits & 0x04) != 0, alt = altNext || (bits & 0x08) != 0,
+               ctrl = (bits & 0x10) != 0;
+    enum class Event { Press, Release, Unknown } event = Event::Unknown;
+    int button = 0;  // 1 left, 2 middle, 3 right, 4 and 5 the wheel
+    const int base = (bits & 0x80) != 0 ? -1 : bits & ~0x3C;
+    if (base >= 0 && base <= 2) {
+      event = Event::Press;  // a press, or motion with the button held
+      button = base + 1;
+    } else if (base == 3) {
+      event = Event::Release;  // X10 does not say which button
+    } else if (base == 64 || base == 65) {
+      event = Event::Press;
+      button = base - 60;
+    }
+    if (release) event = Event::Release;
+    // Driver bits: 0 left, 1 right, 2 middle.
+    const std::uint8_t bit = button == 1 ? 1 : button == 2 ? 4 : button == 3 ? 2 : 0;
     switch (event) {
-      case TERMKEY_MOUSE_PRESS:
-      case TERMKEY_MOUSE_DRAG:
+      case Event::Press:
         if (bit == 0) return;  // the wheel
         mouseHeld = static_cast<std::uint8_t>(mouseHeld | bit);
         break;
-      case TERMKEY_MOUSE_RELEASE:
+      case Event::Release:
         if (button > 3) return;
-        // X10 and plain motion do not say which button: nothing is held afterwards.
         mouseHeld = bit != 0 ? static_cast<std::uint8_t>(mouseHeld & ~bit) : 0;
         break;
-      default:
+      case Event::Unknown:
         return;
     }
-    out.push_back(
-        MouseEvent{std::clamp(col - 1, 0, 79), std::max(line - 1, 0), mouseHeld, shift, ctrl, alt});
-  }
-
-  void csi(const TermKeyKey& k) {
-    long args[16];
-    std::size_t nargs = 16;
-    unsigned long command = 0;
-    if (termkey_interpret_csi(tk, &k, args, &nargs, &command) != TERMKEY_RES_KEY) return;
-    if (command == 'I') out.push_back(FocusEvent{true});
-    if (command == 'O') {
-      mouseHeld = 0;  // the release, if any, goes to another window
-      out.push_back(FocusEvent{false});
-    }
+    out.push_back(MouseEvent{static_cast<int>(std::clamp<long>(col - 1, 0, 79)),
+                             static_cast<int>(std::max<long>(row - 1, 0)), mouseHeld, shift,
+                             ctrl, alt});
   }
 };
 
-KeyDecoder::KeyDecoder(const std::string& term) : impl_(std::make_unique<Impl>(term)) {}
+KeyDecoder::KeyDecoder(KeyStrings strings) : impl_(std::make_unique<Impl>(std::move(strings))) {}
 KeyDecoder::~KeyDecoder() = default;
 
 void KeyDecoder::feed(std::string_view bytes) {
@@ -591,5 +749,7 @@ void KeyDecoder::elapse(std::chrono::milliseconds d) {
   impl_->waited = milliseconds{0};
   impl_->resolve();
 }
+
+void KeyDecoder::reset() { impl_->reset(); }
 
 }  // namespace torvane::platform

@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
 extern "C" {  // the header has no C++ guard of its own
 #include <unibilium.h>
 }
 
 #include "torvane/platform/terminal/terminal_guard.hpp"
+#include "torvane/platform/terminal/terminfo.hpp"
 
 namespace torvane::platform {
 
@@ -30,44 +30,6 @@ bool isPlainName(std::string_view term) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_' || c == '.' || c == '+';
   });
-}
-
-// The terminfo directories in the order the library searches them.
-std::vector<std::string> terminfoDirectories() {
-  std::vector<std::string> dirs;
-  if (const char* t = std::getenv("TERMINFO"); t != nullptr && *t != '\0') dirs.emplace_back(t);
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    dirs.push_back(std::string(home) + "/.terminfo");
-  }
-  const std::vector<std::string> system = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo",
-                                           "/usr/lib/terminfo", "/usr/local/share/terminfo"};
-  if (const char* list = std::getenv("TERMINFO_DIRS"); list != nullptr && *list != '\0') {
-    std::string_view rest(list);
-    for (;;) {
-      const auto colon = rest.find(':');
-      const std::string_view dir = rest.substr(0, colon);
-      if (dir.empty()) {
-        dirs.insert(dirs.end(), system.begin(), system.end());
-      } else {
-        dirs.emplace_back(dir);
-      }
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-  }
-  dirs.insert(dirs.end(), system.begin(), system.end());
-  return dirs;
-}
-
-bool terminfoKnows(const std::string& term) {
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
-  for (const auto& dir : terminfoDirectories()) {
-    for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
-      if (::access((dir + "/" + sub + "/" + term).c_str(), R_OK) == 0) return true;
-    }
-  }
-  return false;
 }
 
 bool isLinuxConsole(std::string_view term) { return term.substr(0, 5) == "linux"; }
@@ -168,7 +130,7 @@ TerminalHost::TerminalHost(int inFd, int outFd, const std::string& term, bool li
       mouseRelease_ms_(options.mouseRelease_ms),
       modifierHold_ms_(options.modifierHold_ms),
       pointerWanted_(options.pointer),
-      decoder_(term),
+      decoder_(terminfoKeyStrings(term)),
       renderer_([&] {
         TerminalFeatures f = terminalFeatures(term);
         f.linuxConsole = linuxConsole;

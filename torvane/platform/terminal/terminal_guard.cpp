@@ -1,5 +1,6 @@
 #include "torvane/platform/terminal/terminal_guard.hpp"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -8,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+
+// Defined only in builds with a sanitizer: the hook it calls before it ends the process
+// after a report (ASan's own crash handler, UBSan's fatal checks).
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace torvane::platform::terminal_guard {
 
@@ -172,6 +177,22 @@ void restoreAtExit() {
   std::abort();
 }
 
+// Tells every sanitizer runtime of the process to call `callback` before it ends the
+// process. Each keeps a list of its own, and with GCC UBSan's runtime is a library apart
+// from ASan's, whose function of the same name the weak reference finds first.
+void setSanitizerDeathCallback(void (*callback)()) {
+  if (__sanitizer_set_death_callback == nullptr) return;  // no sanitizer in this build
+  __sanitizer_set_death_callback(callback);
+  if (void* ubsan = ::dlopen("libubsan.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+    using Setter = void (*)(void (*)());
+    if (auto set = reinterpret_cast<Setter>(::dlsym(ubsan, "__sanitizer_set_death_callback"));
+        set != nullptr && set != __sanitizer_set_death_callback) {
+      set(callback);
+    }
+    ::dlclose(ubsan);
+  }
+}
+
 }  // namespace
 
 bool begin(int inFd, int outFd, std::string& whyNot) {
@@ -233,6 +254,7 @@ bool begin(int inFd, int outFd, std::string& whyNot) {
     atexitInstalled = true;
   }
   gPreviousTerminate = std::set_terminate(restoreOnTerminate);
+  setSanitizerDeathCallback(restoreAtExit);
   gBegun = true;
   return true;
 }
@@ -271,6 +293,7 @@ void end() {
   }
   gPreviousCount = 0;
   std::set_terminate(gPreviousTerminate);
+  setSanitizerDeathCallback(nullptr);
   ::close(gPipe[0]);
   ::close(gPipe[1]);
   gPipe[0] = gPipe[1] = -1;

@@ -1,7 +1,8 @@
 #pragma once
 // Internal to the terminal back end, not installed: programs reach it through runProgram.
 // Gives the terminal back on every way out of the process: the normal end, an exception
-// that escapes, exit(), the signals that end or stop a program, and crashes. It keeps
+// that escapes, exit(), the signals that end or stop a program, crashes, and in builds
+// with a sanitizer its fatal reports. It keeps
 // the saved terminal modes and an undo stack of escape sequences in static, preallocated
 // storage, so a signal handler can restore with write(2) and tcsetattr(3) alone.
 //

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "torvane/platform/text/utf8.hpp"
+
 namespace torvane::platform {
 
 namespace cp437_detail {
@@ -51,23 +53,6 @@ constexpr std::optional<std::uint8_t> fromUnicode(char32_t c) {
   return std::nullopt;
 }
 
-// Decodes one UTF-8 sequence at s[i]; advances i. Malformed bytes give U+FFFD.
-constexpr char32_t decodeUtf8(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i++]);
-  if (b0 < 0x80) return b0;
-  int extra = (b0 >= 0xF0) ? 3 : (b0 >= 0xE0) ? 2 : (b0 >= 0xC0) ? 1 : -1;
-  if (extra < 0) return U'\uFFFD';
-  char32_t c = b0 & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size()) return U'\uFFFD';
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return U'\uFFFD';
-    c = (c << 6) | (b & 0x3F);
-    ++i;
-  }
-  return c;
-}
-
 template <std::size_t N>
 struct Literal {
   char bytes[N]{};
@@ -76,7 +61,7 @@ struct Literal {
     std::string_view in(s, N - 1);
     std::size_t i = 0;
     while (i < in.size()) {
-      const char32_t c = decodeUtf8(in, i);
+      const char32_t c = nextUtf8(in, i);
       const auto b = fromUnicode(c);
       if (!b) throw "character without a code page 437 byte";
       bytes[size++] = static_cast<char>(*b);
@@ -93,13 +78,11 @@ constexpr std::optional<std::uint8_t> unicodeToCp437(char32_t c) {
   return cp437_detail::fromUnicode(c);
 }
 
-// Appends the UTF-8 form of c to out.
-void appendUtf8(std::string& out, char32_t c);
-
 // Code page 437 text to UTF-8, every byte as its glyph.
 std::string cp437ToUtf8(std::string_view cp437);
 
-// UTF-8 text to code page 437; characters without a byte are dropped, control characters
+// UTF-8 text to code page 437; characters without a byte and malformed sequences are
+// dropped, control characters
 // below 32 and DEL are kept as they are.
 std::string utf8ToCp437(std::string_view utf8);
 

@@ -96,7 +96,7 @@ std::int16_t keyCodeOf(const std::string& keyText) {
 }
 
 void readEvent(std::int16_t& key, std::int16_t& clickColumn, std::int16_t& clickRow,
-               std::int16_t& buttons, std::int16_t clickDelay_cs) {
+               std::int16_t& buttons, std::int16_t clickDelay_cs, std::string* paste) {
   key = 0;
   double idleStart = console::timerSeconds();
   for (;;) {
@@ -108,6 +108,12 @@ void readEvent(std::int16_t& key, std::int16_t& clickColumn, std::int16_t& click
       clickColumn = column;
       clickRow = row;
       return;
+    }
+    if (paste != nullptr) {
+      if (auto text = console::takePaste()) {
+        *paste = std::move(*text);
+        return;
+      }
     }
     const std::string k = console::readKey();
     if (!k.empty()) {

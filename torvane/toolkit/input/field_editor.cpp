@@ -147,6 +147,20 @@ class Field {
     ++p_;
   }
 
+  // A paste is typed whole or not at all. Its trailing line ends are dropped; it is refused,
+  // the field left as it was, when it holds another line end or a character the field
+  // does not take (NUL stands for one the code page lacks), or when it does not fit in
+  // the room from the cursor on (all of the field when the first key replaces the content).
+  void paste(std::string text) {
+    while (!text.empty() && text.back() == '\r') text.pop_back();
+    for (char ch : text) {
+      if (ch == '\r' || !rules_.accepts(static_cast<std::uint8_t>(ch))) return;
+    }
+    const int from = (p_ == 1 && firstKey_) ? 1 : insert_ ? std::max(textEnd(), p_) : p_;
+    if (text.empty() || text.size() > static_cast<std::size_t>(width_ + 1 - from)) return;
+    for (char ch : text) type(static_cast<std::uint8_t>(ch));
+  }
+
   // Enter: the text and one blank, or the whole buffer when the text reaches the last cell.
   std::string confirmedText() const {
     return buffer_.substr(0, static_cast<std::size_t>(std::min(textEnd(), width_)));
@@ -186,8 +200,13 @@ void editField(std::int16_t row, std::int16_t column, std::int16_t width, std::s
     field.placeCursor();
     std::int16_t k = 0;
     buttons = 0;
-    readEvent(k, clickColumn, clickRow, buttons, clickDelay_cs);
+    std::string pasted;
+    readEvent(k, clickColumn, clickRow, buttons, clickDelay_cs, &pasted);
     console::setColor(foreground, background);  // a screen-saver run leaves 7 on 0
+    if (!pasted.empty()) {
+      field.paste(std::move(pasted));
+      continue;
+    }
 
     if (buttons > 0) {  // a click anywhere: the whole buffer, blanks included
       text = field.buffer();

@@ -15,7 +15,10 @@ namespace torvane::toolkit {
 //   Page Up, Page Down: 399, the text without trailing blanks;
 //   any other key code from 300 up: that code, the text without trailing blanks.
 // `buttons` is 0 unless a click ended the edit. Trailing blanks of the initial text are
-// ignored and what goes past `width` is cut; a width below 1 counts as 1. Each write of the
+// ignored and what goes past `width` is cut; a width below 1 counts as 1. A bracketed
+// paste is text: it never ends the edit, and it is typed whole or not at all (refused when
+// it does not fit from the cursor on, holds a character the field does not take, or a line
+// end before its last one). Each write of the
 // field ends with a line end, so the caller keeps `row` below the last screen row. Leaves
 // the text cursor hidden, the colours `foreground` on `background`.
 void editField(std::int16_t row, std::int16_t column, std::int16_t width, std::string& text,
