@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.hpp"
+#include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/dos/drives.hpp"
 
 namespace {

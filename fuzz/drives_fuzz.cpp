@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.hpp"
+#include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/text/utf8.hpp"
 
@@ -43,14 +44,14 @@ bool normalised(const std::string& p) {
 
 void resolveAndChange(const std::string& name) {
   platform::Drives drives;
-  const platform::HostPath p = drives.resolve(name);
+  const platform::Location p = drives.resolve(name);
   if (p) {
     check(normalised(p.path));
     check(p.drive == platform::Drives::kHostDrive);
   } else {
-    check(p.error != 0);
+    check(platform::failed(p.error));
   }
-  if (drives.changeDirectory(name) == 0) {
+  if (!platform::failed(drives.changeDirectory(name))) {
     const std::string current = drives.currentDirectory();
     check(current.size() >= 3 && current[1] == ':' && current[2] == '\\');
     check(static_cast<bool>(drives.resolve(current)));

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.hpp"
+#include "tests/support/terminal_input.hpp"
 #include "torvane/platform/bios/bios_keys.hpp"
 #include "torvane/toolkit/input/field_editor.hpp"
 
@@ -26,10 +27,10 @@ void script(Headless& pc, std::string_view in) {
     i += n;
     switch (control & 3) {
       case 0:
-        pc.bytes(bytes);
+        torvane::test_support::sendBytes(pc, bytes);
         break;
       case 1:
-        pc.paste(bytes);
+        torvane::test_support::pasteText(pc, bytes);
         break;
       case 2:
         if (bytes.size() >= 2) {

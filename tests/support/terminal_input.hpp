@@ -2,6 +2,7 @@
 // What a terminal sends, as headless script steps: the bytes decoded by the terminal back
 // end's key decoder, so a test that uses these links torvane_terminal.
 #include <chrono>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,11 @@ namespace torvane::test_support {
 // Every event the bytes decode to, pending sequences resolved as a pause would.
 inline std::vector<platform::InputEvent> terminalEvents(
     std::string_view bytes, const std::string& term = "xterm-256color") {
-  platform::KeyDecoder decoder(platform::terminfoKeyStrings(term));
+  // The terminfo entry is read once per terminal type.
+  static std::map<std::string, platform::KeyStrings> strings;
+  auto it = strings.find(term);
+  if (it == strings.end()) it = strings.emplace(term, platform::terminfoKeyStrings(term)).first;
+  platform::KeyDecoder decoder(it->second);
   decoder.feed(bytes);
   std::vector<platform::InputEvent> events;
   for (int round = 0; round < 2; ++round) {
