@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes to listDirectoryFiles as the output of the interpreter's "dir"
 // (a command of the fuzzer's own writes them). Checks: no crash, at most 250 entries of
 // at most 22 characters, and the work file gone.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,24 +10,16 @@
 
 #include "torvane/console/shell.hpp"
 #include "torvane/platform/bios/bios_keys.hpp"
+#include "fuzz/fuzz_support.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/toolkit/files/directory_files.hpp"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using torvane::fuzz::check;
 
-const std::filesystem::path& workDirectory() {
-  static const std::filesystem::path dir = [] {
-    char name[] = "/tmp/tvfuzzXXXXXX";
-    check(mkdtemp(name) != nullptr);
-    return std::filesystem::path(name);
-  }();
-  return dir;
-}
+const std::filesystem::path& workDirectory() { return torvane::fuzz::Scratch::get().path(); }
 
 }  // namespace
 

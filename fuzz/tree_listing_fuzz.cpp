@@ -2,8 +2,6 @@
 // listed drive (a listing it reads instead of running the tree command), in both listing
 // forms. Checks: no crash, a count in range, and the screen and current directory as
 // before.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,24 +10,16 @@
 #include <string>
 
 #include "torvane/console/files.hpp"
+#include "fuzz/fuzz_support.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/toolkit/files/directory_tree.hpp"
 
 namespace {
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using torvane::fuzz::check;
 
-const std::filesystem::path& driveRoot() {
-  static const std::filesystem::path root = [] {
-    char name[] = "/tmp/tvfuzzXXXXXX";
-    check(mkdtemp(name) != nullptr);
-    return std::filesystem::path(name);
-  }();
-  return root;
-}
+const std::filesystem::path& driveRoot() { return torvane::fuzz::Scratch::get().path(); }
 
 }  // namespace
 
