@@ -75,7 +75,7 @@ TEST_F(Commands, DirWritesTheColumnsThatListingsRead) {
   std::vector<std::string> entries;
   for (std::size_t i = 6; i < lines.size() - 2; ++i) entries.push_back(lines[i].substr(0, 22));
   const std::vector<std::string> expected = {
-      "ALONGN~1 TEX         2",  // name 1..8, extension 10..12, size 13..22
+      "ALONGN~7 TEX         2",  // name 1..8, extension 10..12, size 13..22
       "DOS          <DIR>    ",  // <DIR> in 14..18
       "README               5",
       "SPIELE       <DIR>    ",

@@ -180,16 +180,16 @@ TEST_F(DosService, FindFillsTheRecordAtTheDta) {
   EXPECT_EQ(m.memory.byte(0x5000, 0x0100 + 0x1E + 5), 0);  // NUL-terminated
 
   EXPECT_EQ(findAll(dir.str() + "/*.*", 0),
-            (std::vector<std::string>{"AVERYL~1.TEX", "A.TXT", "B.TXT"}));
+            (std::vector<std::string>{"AVERYL~9.TEX", "A.TXT", "B.TXT"}));
   EXPECT_EQ(
       findAll(dir.str() + "/*.*", 0x16),
-      (std::vector<std::string>{".", "..", "AVERYL~1.TEX", "A.TXT", "B.TXT", "SUB", "HIDDEN.TXT"}));
+      (std::vector<std::string>{".", "..", "AVERYL~9.TEX", "A.TXT", "B.TXT", "SUB", "HIDDEN.TXT"}));
   std::uint16_t error = 0;
   EXPECT_EQ(findAll(dir.str() + "/*.TXT", 0x02, &error),
             (std::vector<std::string>{"A.TXT", "B.TXT", "HIDDEN.TXT"}));
   EXPECT_EQ(error, 0x12);  // no more files
   EXPECT_EQ(findAll(dir.str() + "/a very long name.text", 0),
-            std::vector<std::string>{"AVERYL~1.TEX"});  // the host name finds it too
+            std::vector<std::string>{"AVERYL~9.TEX"});  // the host name finds it too
 
   ASSERT_FALSE(call(withName(0x3B00, dir.str())).carry());
   r = withName(0x4E00, "*.*");
@@ -200,7 +200,7 @@ TEST_F(DosService, FindFillsTheRecordAtTheDta) {
   EXPECT_EQ(first.attributes, 0x10);
   Registers next = call(Registers{.ax = 0x4F00});
   next = call(Registers{.ax = 0x4F00});
-  EXPECT_EQ(record({0x5000, 0x0100}).name, "AVERYL~1.TEX");
+  EXPECT_EQ(record({0x5000, 0x0100}).name, "AVERYL~9.TEX");
   EXPECT_EQ(record({0x5000, 0x0100}).size, 70000u);
 }
 

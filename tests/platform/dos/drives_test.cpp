@@ -78,7 +78,7 @@ TEST_F(DrivesTest, DosAndHostNamesResolveToHostPaths) {
       {"M\x81ll.txt", dir.str() + "/Müll.txt"},             // code page 437 to UTF-8
       {"M\x9ALL.TXT", dir.str() + "/Müll.txt"},             // umlauts fold too
       {dir.str() + "/Müll.txt", dir.str() + "/Müll.txt"},   // UTF-8 straight from the host
-      {"LONGFI~1.TXT", dir.str() + "/Long File Name.txt"},  // the short form
+      {"LONGFI~7.TXT", dir.str() + "/Long File Name.txt"},  // the short form
       {"games\\new.sav", dir.str() + "/Games/new.sav"},     // the last may be new
       {"\\", "/"},
       {"C:\\..\\..", "/"},
@@ -135,10 +135,10 @@ TEST_F(DrivesTest, PathsNameTheFileTheHostNames) {
       {base + "/Twin.sav",         base + "/Twin.sav"},    // exact case wins
       {base + "/TWIN.SAV",         base + "/TWIN.SAV"},
       {base + "/twin.sav",         "", DosError::FileNotFound},  // two case twins: no guess
-      {base + "/TWIN~1.SAV",       base + "/Twin.sav"},    // the twin's alias leads to it
+      {base + "/TWIN~4.SAV",       base + "/Twin.sav"},    // the twin's alias leads to it
       {base + "/PAIR.SAV",         "", DosError::FileNotFound},
-      {base + "/PAIR~1.SAV",       base + "/Pair.sav"},
-      {base + "/PAIR~2.SAV",       base + "/pair.SAV"},
+      {base + "/PAIR~4.SAV",       base + "/Pair.sav"},
+      {base + "/PAIR~7.SAV",       base + "/pair.SAV"},
       {base + "/SINGLE.SAV",       base + "/single.sav"},  // one folded match is taken
       {base + "/dup/x.sav",        "", DosError::PathNotFound},
   };
@@ -193,7 +193,7 @@ TEST_F(DrivesTest, ADirectoryWithoutACodePageFormShowsItsShortForm) {
   fs::create_directory(dir.path() / "Spiele ✓");
   ASSERT_EQ(d.changeDirectory(dir.str() + "/Spiele ✓"), DosError::None);
   const std::string shown = d.currentDirectory();
-  EXPECT_TRUE(shown.ends_with("\\SPIELE~1")) << shown;
+  EXPECT_TRUE(shown.ends_with("\\SPIELE~2")) << shown;
   EXPECT_EQ(d.changeDirectory(".."), DosError::None);
   EXPECT_EQ(d.changeDirectory(shown), DosError::None);  // what is shown leads back
   EXPECT_EQ(d.resolve(".").path, dir.str() + "/Spiele ✓");
@@ -227,23 +227,35 @@ TEST_F(DrivesTest, ListingsShowCapitalsOrUniqueAliasesThatLeadBack) {
   for (const auto& e : entries) names.emplace_back(e.name, e.dosName);
   // clang-format off
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {".profile",             "PROFIL~1"},
+      {".profile",             "PROFIL~2"},
       {"CASE.TXT",             "CASE.TXT"},      // exactly its capitals: keeps them
-      {"Case.txt",             "CASE~1.TXT"},    // its twin by case gets an alias
+      {"Case.txt",             "CASE~8.TXT"},    // its twin by case gets an alias
       {"Games",                "GAMES"},
-      {"Grün ✓.txt",           "GR\x9AN_~1.TXT"},  // ü folds to Ü, ✓ has no byte
+      {"Grün ✓.txt",           "GR\x9AN_~6.TXT"},  // ü folds to Ü, ✓ has no byte
       {"LONGFI~1.TXT",         "LONGFI~1.TXT"},  // a real 8.3 name keeps its own
-      {"Long File Name.txt",   "LONGFI~2.TXT"},
-      {"Long File Number.txt", "LONGFI~3.TXT"},
+      {"Long File Name.txt",   "LONGFI~7.TXT"},  // the number is the name's own
+      {"Long File Number.txt", "LONGFI~2.TXT"},
       {"Müll.txt",             "M\x9ALL.TXT"},
       {"UPPER.TXT",            "UPPER.TXT"},
-      {"archive.tar.gz",       "ARCHIV~1.GZ"},
+      {"archive.tar.gz",       "ARCHIV~8.GZ"},
       {"short.txt",            "SHORT.TXT"},
   };
   // clang-format on
   EXPECT_EQ(names, expected);
   for (const auto& [host, dos] : expected) {
     EXPECT_EQ(d.resolve(dir.str() + "/" + dos).path, dir.str() + "/" + host) << dos;
+  }
+  // A name keeps its alias while others with the same beginning come and go.
+  for (const char* n : {"Long File Nomad.txt", "Long File Nest.txt", "Long File Nib.txt"}) {
+    writeAll(dir.path() / n);
+  }
+  ASSERT_EQ(hostFs.list(dir.str(), entries), DosError::None);
+  for (const auto& e : entries) {
+    if (e.name == "Long File Name.txt") {
+      EXPECT_EQ(e.dosName, "LONGFI~7.TXT");
+    } else if (e.name == "Long File Number.txt") {
+      EXPECT_EQ(e.dosName, "LONGFI~2.TXT");
+    }
   }
   ASSERT_EQ(hostFs.list(dir.str() + "/Games", entries), DosError::None);
   ASSERT_EQ(entries.size(), 1u);

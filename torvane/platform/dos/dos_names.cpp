@@ -133,7 +133,13 @@ std::string shortAlias(std::string_view hostName, std::set<std::string>& taken) 
     }
   }
   if (base.empty()) base = "_";
-  for (int n = 1;; ++n) {
+  // The number comes from the name itself, so that a name keeps its alias when other
+  // names come and go beside it; only a name whose alias is taken already moves on.
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : hostName) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  const int first = static_cast<int>(hash % 9);
+  for (int k = 0;; ++k) {
+    const int n = k < 9 ? 1 + (first + k) % 9 : k + 1;  // ~1..~9 from the name's own, then ~10 on
     const std::string tail = "~" + std::to_string(n);
     std::string candidate = base.substr(0, 8 - std::min<std::size_t>(tail.size(), 7)) + tail;
     if (!ext.empty()) candidate += "." + ext;

@@ -24,8 +24,10 @@ bool fitsShortName(std::string_view cp437);
 std::string foldDosCase(std::string_view cp437);
 // Code page 437 names equal when letters are folded to one case (umlauts included).
 bool sameDosName(std::string_view a, std::string_view b);
-// A short alias "LONGNA~1.TXT" for a host name (UTF-8), numbered so that its folded form
-// is not in `taken`; the alias's folded form is added to `taken`.
+// A short alias "LONGNA~4.TXT" for a host name (UTF-8): its first six valid characters in
+// capitals, "~" and a number that the name itself chooses (so that it stays when other
+// names come and go), the next free one when that alias is in `taken` already; the
+// alias's folded form is added to `taken`.
 std::string shortAlias(std::string_view hostName, std::set<std::string>& taken);
 // True when `dosName` matches a pattern with * and ? as a DOS directory search does: name
 // and extension are compared as fields of 8 and 3, "*" fills the rest of its field with

@@ -5,8 +5,9 @@
 // In a listing, a host name that has a code page 437 form and is a valid 8.3 name is shown
 // in capitals ("readme.txt" as README.TXT); every other name, and a name whose capitals
 // another entry of the same directory shares without being exactly that name, is shown
-// under a short alias ("LONGNA~1.TXT") numbered in host-name order, so that the aliases of
-// a directory stay the same while its content does. Every name shown leads back to its
+// under a short alias ("LONGNA~4.TXT") whose number the name itself chooses, so that a
+// name keeps its alias while names come and go beside it (only two names that would share
+// an alias share the numbers, in host-name order). Every name shown leads back to its
 // entry. Attributes are those of file_attributes.hpp. Only regular files (or links to
 // them) open; a directory, FIFO, socket or device is AccessDenied and never opened in a
 // way that could block or wake a device. Descriptors are not inherited by child processes.
