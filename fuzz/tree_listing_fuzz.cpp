@@ -35,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     listing.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
   }
   const std::string screen = pc.cells();
-  const std::string directory = console::currentDirectory();
+  const std::string directory = platform::drives().resolve(".").path;
   toolkit::StringTable table;
   std::int16_t count = -1;
   toolkit::listDirectoryTree(table, "D", count);
   check(count >= 0 && count <= toolkit::kTreeRows);
   check(pc.cells() == screen);
-  check(console::currentDirectory() == directory);
+  check(platform::drives().resolve(".").path == directory);  // the same directory again
   check(!std::filesystem::exists(driveRoot() / "liste.lst"));
   return 0;
 }
