@@ -184,6 +184,23 @@ Location Drives::resolve(std::string_view name) const {
   return r;
 }
 
+Drives::Position Drives::position() const {
+  Position p;
+  p.current = current_;
+  for (std::size_t i = 0; i < drives_.size(); ++i) {
+    if (drives_[i].fs) p.directories[i] = {drives_[i].fs.get(), startDirectory(drives_[i])};
+  }
+  return p;
+}
+
+void Drives::restore(const Position& p) {
+  for (std::size_t i = 0; i < drives_.size(); ++i) {
+    Drive& slot = drives_[i];
+    if (slot.fs && slot.fs.get() == p.directories[i].first) slot.directory = p.directories[i].second;
+  }
+  if (isFloppy(p.current) || drive(p.current)) current_ = p.current;
+}
+
 void Drives::mount(char letter, std::unique_ptr<FileSystem> fs) {
   const char d = upper(letter);
   if (d < 'A' || d > 'Z' || !fs) return;

@@ -70,6 +70,17 @@ class Drives {
   // is InvalidName.
   Location resolve(std::string_view name) const;
 
+  // Where a program is: the current drive and each drive's current directory, exactly (a
+  // path of the drive's file system, not its DOS text, whose short aliases may move when
+  // the directory's content changes). restore() goes back to it, for a drive that still
+  // has the same file system.
+  struct Position {
+    char current = kHostDrive;
+    std::array<std::pair<const FileSystem*, std::string>, 26> directories;
+  };
+  Position position() const;
+  void restore(const Position& p);
+
   // Puts a file system behind drive `letter` (A..Z, either case); its current directory
   // becomes its root. Replaces what was there.
   void mount(char letter, std::unique_ptr<FileSystem> fs);

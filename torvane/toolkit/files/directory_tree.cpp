@@ -6,6 +6,7 @@
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
 #include "torvane/console/shell.hpp"
+#include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/toolkit/files/work_files_internal.hpp"
@@ -142,7 +143,10 @@ void listDirectoryTree(StringTable& table, const std::string& drive, std::int16_
   mouseHide();
   std::string screen;
   saveRectangle(1, 1, 25, 80, screen);
-  const std::string before = console::currentDirectory();
+  // The drive and directory to come back to, exactly: the DOS text of a directory with a
+  // long name (currentDirectory) may name another one by the end, should the aliases
+  // beside it have moved meanwhile.
+  const platform::Drives::Position where = platform::drives().position();
   showBanner(14, " Lese Verzeichnisstruktur... ");
   const std::string d = driveText(drive);
   table.recreate(kTreeRows, 6);
@@ -213,8 +217,7 @@ void listDirectoryTree(StringTable& table, const std::string& drive, std::int16_
   // Only the listing of the listed drive: a stop before the change of drive leaves the
   // root of the drive that was current alone.
   if (onListedDrive && console::fileExists("\\liste.lst")) console::deleteFiles("\\liste.lst");
-  console::changeDrive(before);
-  console::changeDirectory(before);
+  platform::drives().restore(where);
   restoreRectangle(1, 1, screen);
   mouseShow();
   console::setCursorVisible(false);
