@@ -85,13 +85,13 @@ std::optional<int> takeMachineOptions(int& argc, char** argv, std::string_view n
       ::setenv(a == "--floppy-a" ? "TORVANE_FLOPPY_A" : "TORVANE_FLOPPY_B", image, 1);
     } else if (a == "--drive") {
       if (i + 1 >= argc) return fail(name, "--drive needs L:=DIR (try --help)", 2);
-      const std::string_view spec = argv[++i];
-      const char letter = spec.empty() ? 0 : upperLetter(spec[0]);
-      if (spec.size() < 4 || letter < 'D' || letter > 'Z' || spec.substr(1, 2) != ":=") {
+      const std::string_view mount = argv[++i];
+      const char letter = mount.empty() ? 0 : upperLetter(mount[0]);
+      if (mount.size() < 4 || letter < 'D' || letter > 'Z' || mount.substr(1, 2) != ":=") {
         return fail(name, "--drive wants L:=DIR with L one of D to Z, not '" +
-                              printableArgument(spec) + "'", 2);
+                              printableArgument(mount) + "'", 2);
       }
-      const std::string folder(spec.substr(3));
+      const std::string folder(mount.substr(3));
       if (!isFolder(folder.c_str())) {
         return fail(name, "no folder '" + printableArgument(folder) + "' for drive " + letter + ":", 2);
       }

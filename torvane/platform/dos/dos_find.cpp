@@ -95,8 +95,8 @@ void addDots(FileSystem& fs, const std::string& dir, std::vector<DirEntry>& out)
 // 4Eh: CX = attributes, DS:DX = the pattern with optional drive and path. Normal files are
 // always found; hidden, system and directory entries only when CX has their bit.
 void findFirst(Machine& m, Registers& r) {
-  const std::string spec = nameAtDsDx(m, r);
-  const auto [dirName, pattern] = splitDirectoryAndName(spec);
+  const std::string searched = nameAtDsDx(m, r);
+  const auto [dirName, pattern] = splitDirectoryAndName(searched);
   const Location dir = drives(m).resolve(dirName);
   if (!dir) {
     return reportResult(r, dir.error == DosError::FileNotFound ? DosError::PathNotFound
