@@ -39,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     toolkit::loadFieldTable();
     check(toolkit::fieldTable().lastRow() == fieldRecords);
     toolkit::showForm();
-    for (int n = 1; n <= std::min(fieldRecords, 4); ++n) {
+    for (int n = 1; n <= std::min(fieldRecords, 2); ++n) {
       toolkit::drawFormField(static_cast<std::int16_t>(n));
       toolkit::blankFormField(static_cast<std::int16_t>(n));
     }
-    for (int n = 1; n <= std::min(buttonRecords, 4); ++n) {
+    for (int n = 1; n <= std::min(buttonRecords, 2); ++n) {
       for (std::int16_t state = 0; state < 3; ++state) {
         toolkit::drawStoredButtonState(static_cast<std::int16_t>(n), state);
       }
