@@ -159,9 +159,17 @@ void screenFrames(const std::string& app, std::vector<FrameRow>& table) {
 }
 
 // Every gallery screen, at 80x43 so that the 43-line desktops show; the menu as it comes
-// back after each screen is counted once, at its costliest.
-void galleryFrames(const std::string& gallery, std::vector<FrameRow>& table) {
-  Watched g({gallery}, 80, 43);
+// back after each screen is counted once, at its costliest. A small folder of `dir` is
+// drive D: and an empty image file the disk in A:.
+void galleryFrames(const std::string& gallery, const std::filesystem::path& dir,
+                   std::vector<FrameRow>& table) {
+  const auto drive = dir / "drive";
+  std::filesystem::create_directories(drive / "Spiele" / "Alt");
+  std::filesystem::create_directories(drive / "Texte");
+  std::ofstream(drive / "Texte" / "brief.txt") << "Hallo\n";
+  const auto image = dir / "a.img";
+  std::ofstream{image};
+  Watched g({gallery, "--drive", "D:=" + drive.string(), "--floppy-a", image.string()}, 80, 43);
   g.session.waitFor("Torvane toolkit gallery", 2000ms);
   g.session.drain(150ms);
   g.catchUp();
@@ -191,6 +199,16 @@ void galleryFrames(const std::string& gallery, std::vector<FrameRow>& table) {
       {"c", "C buttons"},               {"\x1b", ""},
       {"d", "D form"},                  {"\x1b", ""},
       {"e", "E error texts"},           {"a", ""},
+      {"f", "F directory tree"},        {"\x7f" "D\r", "F the tree of D: in a list"},
+      {"a", ""},                        {"\x1b", ""},
+      {"g", "G pick a file"},           {"\x1b", ""},
+      {"h", "H directory scan"},        {"\r", "H the scan's table"},
+      {"\x1b", ""},                     {"i", "I number conversion"},
+      {"\r", "I a number converted"},   {"\x1b", ""},
+      {"j", "J floppy drives"},         {"\x1b", ""},
+      {"k", "K disk check"},            {"\x1b", ""},
+      {"l", "L format dialog"},         {"\x1b", "L the question before leaving"},
+      {"\r", "L dir of A: after the dialog"}, {"\x1b", ""},
   };
   FrameRow menuAgain{"gallery: menu again (costliest return)", 0, 1, {}};
   for (const Step& step : steps) {
@@ -349,7 +367,7 @@ int main(int argc, char** argv) {
   PointerFigures pointer;
   torvaneFrames(torvane, table);
   screenFrames(build + "/bench/program/torvane-bench-screens", table);
-  galleryFrames(build + "/torvane-gallery", table);
+  galleryFrames(build + "/torvane-gallery", dir, table);
   keysFrames(build + "/torvane-keys", build + "/torvane-gallery", idleSeconds, table, pointer);
   printIdle("torvane-keys: idle, pointer drawn, mouse still", pointer.keysIdle);
   printIdle("gallery menu: idle, pointer drawn, mouse still", pointer.galleryIdle);
