@@ -104,6 +104,12 @@ std::optional<int> takeMachineOptions(int& argc, char** argv, std::string_view n
   return std::nullopt;
 }
 
+std::optional<int> takeArguments(int& argc, char** argv, const ProgramText& program,
+                                 MachineArguments& machine) {
+  if (const auto status = answerHelpOrVersion(argc, argv, program)) return status;
+  return takeMachineOptions(argc, argv, program.name, machine);
+}
+
 bool writeStandardOutput(std::string_view text) {
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();

@@ -49,6 +49,12 @@ inline constexpr std::string_view kMachineOptionsHelp =
 std::optional<int> takeMachineOptions(int& argc, char** argv, std::string_view name,
                                       MachineArguments& out);
 
+// What a screen program does first: answers --help and --version, then takes the machine
+// options out of argv as takeMachineOptions does. None when the program goes on, with the
+// arguments left in argv; otherwise the exit status to end with.
+std::optional<int> takeArguments(int& argc, char** argv, const ProgramText& program,
+                                 MachineArguments& machine);
+
 // Writes `text` to standard output and flushes it; false when not all of it got there.
 bool writeStandardOutput(std::string_view text);
 

@@ -23,11 +23,8 @@ int main(int argc, char** argv) {
   using namespace torvane;
   const std::string help = std::string(kHelp) + std::string(tools::kMachineOptionsHelp);
   const tools::ProgramText program{"torvane-keys", TORVANE_VERSION, help};
-  if (const auto status = tools::answerHelpOrVersion(argc, argv, program)) return *status;
   tools::MachineArguments machine;
-  if (const auto status = tools::takeMachineOptions(argc, argv, program.name, machine)) {
-    return *status;
-  }
+  if (const auto status = tools::takeArguments(argc, argv, program, machine)) return *status;
   if (argc > 1) return tools::unknownArgument(program.name, argv[1]);
   return console::runProgram([] { tools::runKeyViewer(); }, {.mousePointer = machine.mousePointer});
 }
