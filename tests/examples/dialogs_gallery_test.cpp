@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 
 #include "gallery.hpp"
+#include "screen_script.hpp"
 #include "tests/support/toolkit_fixture.hpp"
 #include "tools/records/record_text.hpp"
 #include "torvane/platform/bios/bios_keys.hpp"
@@ -25,7 +25,7 @@ std::string readFile(const std::string& path) {
 }
 
 // The example files, made from their descriptions in a directory of the test's own.
-class DialogScreens : public ::testing::Test {
+class DialogScreens : public ::testing::Test, protected testing::ScreenScript {
  protected:
   DialogScreens() {
     const std::string examples = std::string(TORVANE_SOURCE_DIR) + "/examples/forms/";
@@ -35,29 +35,11 @@ class DialogScreens : public ::testing::Test {
         << tools::buildRecords(readFile(examples + "example_buttons.txt")).bytes;
   }
 
-  // Runs screen `title` against the script already given and keeps the snapshots.
-  void show(const std::string& title) {
-    for (const auto& s : dialogScreens()) {
-      if (s.title == title) {
-        s.show();
-        EXPECT_TRUE(pc_.scriptDone()) << title;
-        return;
-      }
-    }
-    ADD_FAILURE() << "no screen " << title;
-  }
-  std::function<void(Headless&)> snap(const std::string& name) {
-    return [this, name](Headless& h) { seen_[name] = h.text(); };
-  }
-  void expectShown(const std::string& name, const std::string& fragment) {
-    EXPECT_NE(seen_[name].find(fragment), std::string::npos)
-        << name << " lacks: " << fragment << "\n"
-        << seen_[name];
-  }
-
   toolkit::testing::TempWorkDir dir_;
   Headless pc_;
-  std::map<std::string, std::string> seen_;
+
+  platform::Headless& headless() override { return pc_; }
+  std::vector<GalleryScreen> screens() const override { return dialogScreens(); }
 };
 
 TEST_F(DialogScreens, MessageBoxesWithOneTwoAndThreeButtons) {

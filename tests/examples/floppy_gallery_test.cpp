@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "gallery.hpp"
+#include "screen_script.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/console/files.hpp"
 #include "torvane/platform/bios/bios_keys.hpp"
@@ -20,7 +20,7 @@ using platform::Headless;
 namespace keys = platform::keys;
 
 // The gallery's floppy screens against images in a directory of the test's own.
-class FloppyScreens : public ::testing::Test {
+class FloppyScreens : public ::testing::Test, protected testing::ScreenScript {
  protected:
   // An empty image file: an unformatted disk.
   std::string emptyImage(const std::string& name) {
@@ -43,28 +43,11 @@ class FloppyScreens : public ::testing::Test {
     return pc_.machine().floppies.drive(index);
   }
 
-  void show(const std::string& title) {
-    for (const auto& s : floppyScreens()) {
-      if (s.title == title) {
-        s.show();
-        EXPECT_TRUE(pc_.scriptDone()) << title;
-        return;
-      }
-    }
-    ADD_FAILURE() << "no screen " << title;
-  }
-  std::function<void(Headless&)> snap(const std::string& name) {
-    return [this, name](Headless& h) { seen_[name] = h.text(); };
-  }
-  void expectShown(const std::string& name, const std::string& fragment) {
-    EXPECT_NE(seen_[name].find(fragment), std::string::npos)
-        << name << " lacks: " << fragment << "\n"
-        << seen_[name];
-  }
-
   test_support::TempDir dir_;
   Headless pc_;
-  std::map<std::string, std::string> seen_;
+
+  platform::Headless& headless() override { return pc_; }
+  std::vector<GalleryScreen> screens() const override { return floppyScreens(); }
 };
 
 TEST_F(FloppyScreens, InsertWriteProtectAndEjectWithTheFloppyTypeOfEachDisk) {
