@@ -27,11 +27,6 @@ using namespace platform::literals;
 namespace key = toolkit::key;
 using std::int16_t;
 
-std::string withoutTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // Rows row1..row2 patterned, so that a dialog's shadow and the screen it puts back can be
 // seen.
 void paintPattern(int row1, int row2) { gallery::paintPattern(row1, row2, "Dialog ", 8, 1); }

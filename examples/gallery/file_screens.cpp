@@ -10,7 +10,6 @@
 #include "torvane/console/files.hpp"
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/toolkit/dialogs/error_messages.hpp"
-#include "torvane/toolkit/dialogs/message_box.hpp"
 #include "torvane/toolkit/dialogs/selection_list.hpp"
 #include "torvane/toolkit/files/directory_files.hpp"
 #include "torvane/toolkit/files/directory_scan.hpp"
@@ -27,11 +26,6 @@ using namespace platform::literals;
 namespace key = toolkit::key;
 using std::int16_t;
 
-std::string withoutTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // Asks for a text in a field of `width` at row 4 after `label`; false on Escape.
 bool ask(const std::string& label, int16_t width, const std::string& type, std::string& text) {
   put(4, 3, label, 15, 1);
@@ -40,11 +34,6 @@ bool ask(const std::string& label, int16_t width, const std::string& type, std::
                      1, column, row, buttons);
   text = withoutTrailingBlanks(text);
   return endKey != key::kEscape;
-}
-
-void tell(const std::string& text) {
-  int16_t choice = 0;
-  toolkit::messageBox(8, 10, text, "OK", "", "", choice);
 }
 
 // ---- Directory tree ---------------------------------------------------------------------

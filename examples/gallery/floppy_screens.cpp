@@ -14,7 +14,6 @@
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
-#include "torvane/toolkit/dialogs/message_box.hpp"
 #include "torvane/toolkit/files/disk_checks.hpp"
 #include "torvane/toolkit/files/format_dialog.hpp"
 #include "torvane/toolkit/input/field_editor.hpp"
@@ -29,11 +28,6 @@ namespace key = toolkit::key;
 using platform::FloppyDrive;
 using platform::FloppyFormat;
 using std::int16_t;
-
-std::string withoutTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 // The drive for letter 'A' or 'B', with the images the environment names inserted.
 FloppyDrive& floppy(char letter) {
@@ -64,11 +58,6 @@ std::string shownPath(const std::string& hostPath, std::size_t width) {
 std::string errorLine(platform::DosError e) {
   const console::RunError n = console::runErrorFromDos(e);
   return format("error %d: ", console::number(n)) + console::errorText(n);
-}
-
-void tell(const std::string& text) {
-  int16_t choice = 0;
-  toolkit::messageBox(8, 10, text, "OK", "", "", choice);
 }
 
 // ---- Floppy drives ----------------------------------------------------------------------

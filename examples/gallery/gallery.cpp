@@ -4,6 +4,7 @@
 
 #include "torvane/console/console.hpp"
 #include "torvane/platform/bios/video.hpp"
+#include "torvane/toolkit/dialogs/message_box.hpp"
 #include "torvane/toolkit/input/event_reader.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/screen/frames.hpp"
@@ -181,6 +182,11 @@ void runGallery(const std::vector<GalleryScreen>& screens) {
     console::setScreenSize(Video::kColumns, Video::kRows);
     console::setColor(7, 0);
   }
+}
+
+void tell(const std::string& text) {
+  std::int16_t choice = 0;
+  toolkit::messageBox(8, 10, text, "OK", "", "", choice);
 }
 
 void put(int row, int column, const std::string& text, int foreground, int background) {

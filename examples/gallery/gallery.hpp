@@ -77,4 +77,13 @@ inline std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
+// `text` without the blanks at its end, as a field gives back what was typed.
+inline std::string withoutTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// A message box at row 8, column 10 with `text` (lines split by "|") and an OK button.
+void tell(const std::string& text);
+
 }  // namespace torvane::gallery
