@@ -9,18 +9,6 @@ namespace torvane::platform {
 
 namespace {
 
-// Upper case of a code page 437 byte: ASCII letters and the accented pairs of the page
-// (ü, é, ä, å, ç, æ, ö, ñ).
-std::uint8_t foldCase(std::uint8_t b) {
-  if (b >= 'a' && b <= 'z') return static_cast<std::uint8_t>(b - 'a' + 'A');
-  constexpr std::uint8_t kPairs[][2] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
-                                        {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
-  for (const auto& p : kPairs) {
-    if (b == p[0]) return p[1];
-  }
-  return b;
-}
-
 // A character that may stand in an 8.3 name (the dot separating the parts aside).
 bool isNameCharacter(std::uint8_t b) {
   if (b <= 0x20 || b == 0x7F) return false;
@@ -56,7 +44,7 @@ std::string fields(std::string_view s, bool isPattern) {
         while (i < width) out[at + i++] = '?';
         break;
       }
-      out[at + i++] = static_cast<char>(foldCase(static_cast<std::uint8_t>(c)));
+      out[at + i++] = static_cast<char>(foldDosCase(static_cast<std::uint8_t>(c)));
     }
   };
   fill(s.substr(0, dot), 0, 8);
@@ -102,9 +90,19 @@ bool fitsShortName(std::string_view name) {
   return true;
 }
 
+std::uint8_t foldDosCase(std::uint8_t b) {
+  if (b >= 'a' && b <= 'z') return static_cast<std::uint8_t>(b - 'a' + 'A');
+  constexpr std::uint8_t kPairs[][2] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+                                        {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+  for (const auto& p : kPairs) {
+    if (b == p[0]) return p[1];
+  }
+  return b;
+}
+
 std::string foldDosCase(std::string_view s) {
   std::string out(s);
-  for (auto& c : out) c = static_cast<char>(foldCase(static_cast<std::uint8_t>(c)));
+  for (auto& c : out) c = static_cast<char>(foldDosCase(static_cast<std::uint8_t>(c)));
   return out;
 }
 
@@ -122,14 +120,14 @@ std::string shortAlias(std::string_view hostName, std::set<std::string>& taken) 
   for (char c : stem) {
     const auto b = static_cast<std::uint8_t>(c);
     if (b == '.' || b == ' ') continue;
-    base.push_back(isNameCharacter(b) ? static_cast<char>(foldCase(b)) : '_');
+    base.push_back(isNameCharacter(b) ? static_cast<char>(foldDosCase(b)) : '_');
   }
   if (dot != std::string::npos) {
     for (char c : std::string_view(name).substr(dot + 1)) {
       const auto b = static_cast<std::uint8_t>(c);
       if (b == ' ') continue;
       if (ext.size() == 3) break;
-      ext.push_back(isNameCharacter(b) ? static_cast<char>(foldCase(b)) : '_');
+      ext.push_back(isNameCharacter(b) ? static_cast<char>(foldDosCase(b)) : '_');
     }
   }
   if (base.empty()) base = "_";

@@ -20,8 +20,10 @@ std::optional<std::string> hostNameToDos(std::string_view utf8);
 // none of them a blank, a control character or one of  " * + , / : ; < = > ? [ \ ] |.
 // Lower case is allowed: host names keep their case.
 bool fitsShortName(std::string_view cp437);
-// Upper case of code page 437 text: ASCII letters and the accented pairs of the page.
+// Upper case of code page 437 text: ASCII letters and the accented pairs of the page
+// (ü, é, ä, å, ç, æ, ö, ñ).
 std::string foldDosCase(std::string_view cp437);
+std::uint8_t foldDosCase(std::uint8_t cp437);
 // Code page 437 names equal when letters are folded to one case (umlauts included).
 bool sameDosName(std::string_view a, std::string_view b);
 // A short alias "LONGNA~4.TXT" for a host name (UTF-8): its first six valid characters in

@@ -4,9 +4,10 @@
 #include <ctime>
 #include <vector>
 
+#include "torvane/platform/dos/dos_errors.hpp"
+#include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/dos/fat12_volume.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"
-#include "torvane/platform/dos/dos_errors.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::platform {
@@ -77,7 +78,7 @@ bool labelFields(std::string_view label, NameFields& out) {
     if (b < 0x20 || b == 0x7F || kForbidden.find(static_cast<char>(b)) != std::string_view::npos) {
       return false;
     }
-    out[i] = static_cast<char>(foldCase(b));
+    out[i] = static_cast<char>(foldDosCase(b));
   }
   return label.empty() || label[0] != ' ';
 }

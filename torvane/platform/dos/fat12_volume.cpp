@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "torvane/platform/dos/dos_errors.hpp"
+#include "torvane/platform/dos/dos_names.hpp"
 
 namespace torvane::platform {
 
@@ -56,16 +57,6 @@ std::optional<Layout> parseBootSector(const std::uint8_t* s, std::uint32_t devic
   return l;
 }
 
-std::uint8_t foldCase(std::uint8_t b) {
-  if (b >= 'a' && b <= 'z') return static_cast<std::uint8_t>(b - 'a' + 'A');
-  constexpr std::uint8_t kPairs[][2] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
-                                        {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
-  for (const auto& p : kPairs) {
-    if (b == p[0]) return p[1];
-  }
-  return b;
-}
-
 namespace {
 bool isNameByte(std::uint8_t b) {
   if (b <= 0x20 || b == 0x7F) return false;
@@ -86,7 +77,7 @@ bool fieldsAddressable(const std::uint8_t* f) {
 
 std::string foldedKey(const std::uint8_t* f) {
   std::string key(11, ' ');
-  for (int i = 0; i < 11; ++i) key[i] = static_cast<char>(foldCase(f[i]));
+  for (int i = 0; i < 11; ++i) key[i] = static_cast<char>(foldDosCase(f[i]));
   if (static_cast<std::uint8_t>(key[0]) == 0x05) key[0] = static_cast<char>(kDeleted);
   return key;
 }
@@ -102,12 +93,12 @@ std::optional<NameFields> nameFields(std::string_view c, bool fold) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(name[i]);
     if (!isNameByte(b)) return std::nullopt;
-    f[i] = static_cast<char>(fold ? foldCase(b) : b);
+    f[i] = static_cast<char>(fold ? foldDosCase(b) : b);
   }
   for (std::size_t i = 0; i < ext.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(ext[i]);
     if (!isNameByte(b)) return std::nullopt;
-    f[8 + i] = static_cast<char>(fold ? foldCase(b) : b);
+    f[8 + i] = static_cast<char>(fold ? foldDosCase(b) : b);
   }
   return f;
 }

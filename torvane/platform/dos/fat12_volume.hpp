@@ -74,8 +74,6 @@ using NameFields = std::array<char, 11>;  // name and extension, blank-padded
 std::optional<NameFields> nameFields(std::string_view component, bool fold = true);
 // "NAME.EXT" from fields (a leading 05h stands for E5h).
 std::string displayName(const std::uint8_t* fields);
-// Capitals of code page 437: ASCII letters and the accented pairs of the page.
-std::uint8_t foldCase(std::uint8_t b);
 
 std::uint16_t u16(const std::uint8_t* p);
 std::uint32_t u32(const std::uint8_t* p);
