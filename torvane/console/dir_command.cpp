@@ -86,20 +86,10 @@ bool matches(const DirEntry& e, const std::string& pattern) {
   return asDos && platform::sameDosName(*asDos, pattern);
 }
 
-std::string hex4(std::uint32_t v) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", v & 0xFFFF);
-  return text;
-}
-
 }  // namespace
 
 void dirCommand(ShellCall& call) {
-  std::string arg;
-  for (const auto& a : call.args) {
-    if (!a.empty() && a[0] == '/') continue;  // switches change nothing here
-    arg += (arg.empty() ? "" : " ") + a;
-  }
+  std::string arg = argumentsWithoutSwitches(call);  // switches change nothing here
   if (arg.empty()) arg = ".";
   std::string dirName, pattern;
   directoryAndPattern(arg, dirName, pattern);
@@ -128,7 +118,7 @@ void dirCommand(ShellCall& call) {
                        : " Datenträger in Laufwerk "_cp437 + drive + " ist " + label;
   out += kLineEnd;
   const std::uint32_t serial = fs.serialNumber();
-  out += " Datenträgernummer: "_cp437 + hex4(serial >> 16) + "-" + hex4(serial) + kLineEnd;
+  out += " Datenträgernummer: "_cp437 + serialNumberText(serial) + kLineEnd;
   out += kLineEnd;
   out += " Verzeichnis von " + drive + ":" + fs.dosPath(dir.path) + kLineEnd;
   out += kLineEnd;

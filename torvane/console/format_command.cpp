@@ -1,7 +1,6 @@
 // The interpreter's "format": a new FAT12 file system on the disk in a floppy drive, with
 // the dialogue a format command has on the console.
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "torvane/console/errors.hpp"
 #include "torvane/console/shell_commands.hpp"
 #include "torvane/platform/bios/floppy_drives.hpp"
+#include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/dos/fat12_format.hpp"
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
@@ -21,13 +21,6 @@ using namespace platform::literals;
 using platform::FloppyFormat;
 
 constexpr std::size_t kLabelLength = 11;
-
-std::string upper(std::string s) {
-  for (auto& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
 
 // "1.457.664": digits in groups of three, as German texts write them.
 std::string grouped(std::uint64_t n) {
@@ -119,7 +112,7 @@ struct Request {
 std::string readRequest(const std::vector<std::string>& args, Request& r) {
   std::string sectors, tracks;
   for (const auto& raw : args) {
-    const std::string a = upper(raw);
+    const std::string a = platform::foldDosCase(raw);
     if (a.size() == 2 && a[1] == ':' && a[0] >= 'A' && a[0] <= 'Z') {
       r.drive = a[0];
     } else if (a == "/S") {
@@ -186,7 +179,7 @@ bool formatOne(platform::FloppyDrive& floppy, const Request& r) {
   say("Formatieren " + capacityText(format));
   const int progressRow = cursorRow();
   platform::FormatOptions options;
-  options.label = upper(label);
+  options.label = platform::foldDosCase(label);
   options.withSystem = r.withSystem;
   options.progress = [&](int done, int cylinders) {
     locate(progressRow, 1);
@@ -206,9 +199,7 @@ bool formatOne(platform::FloppyDrive& floppy, const Request& r) {
   if (r.withSystem) say(padLeft(grouped(result.systemBytes), 13) + " Byte vom System belegt");
   say(padLeft(grouped(result.freeBytes), 13) + " Byte auf dem Datenträger verfügbar"_cp437);
   say("");
-  char serial[16];
-  std::snprintf(serial, sizeof serial, "%04X-%04X", result.serial >> 16, result.serial & 0xFFFF);
-  say("Datenträgernummer: "_cp437 + serial);
+  say("Datenträgernummer: "_cp437 + serialNumberText(result.serial));
   say("");
   return true;
 }

@@ -1,5 +1,7 @@
 #include "torvane/console/shell_commands.hpp"
 
+#include <cstdio>
+
 #include "torvane/console/errors.hpp"
 #include "torvane/platform/dos/drives.hpp"
 
@@ -17,6 +19,22 @@ bool isDriveOnly(const std::string& s) {
          ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
 }
 }  // namespace
+
+std::string serialNumberText(std::uint32_t serial) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X-%04X", static_cast<unsigned>(serial >> 16),
+                static_cast<unsigned>(serial & 0xFFFF));
+  return text;
+}
+
+std::string argumentsWithoutSwitches(const ShellCall& call) {
+  std::string joined;
+  for (const auto& a : call.args) {
+    if (!a.empty() && a[0] == '/') continue;
+    joined += (joined.empty() ? "" : " ") + a;
+  }
+  return joined;
+}
 
 const std::vector<BuiltinCommand>& builtinShellCommands() {
   static const std::vector<BuiltinCommand> kCommands = {

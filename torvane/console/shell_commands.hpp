@@ -2,6 +2,7 @@
 // The interpreter's own commands. Each is a function of its call (shell.hpp); the table
 // lists them by name, one line per command. Their texts are German, code page 437, with
 // CR LF line ends.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,10 @@ void formatCommand(ShellCall& call);
 // letters folded to one case (umlauts too), from column n on; /R backwards. Lines that
 // compare equal keep their order.
 void sortCommand(ShellCall& call);
+
+// What the commands share: a volume's serial number as DOS shows it ("4718-0A09"), and
+// the call's arguments that are not switches ("/..."), joined by blanks.
+std::string serialNumberText(std::uint32_t serial);
+std::string argumentsWithoutSwitches(const ShellCall& call);
 
 }  // namespace torvane::console

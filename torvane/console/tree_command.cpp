@@ -1,6 +1,5 @@
 // The interpreter's "tree": every directory below a start, in the form the DOS version
 // gives it.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -93,20 +92,10 @@ void listLevel(TreeWalk& walk, const std::string& dir, std::string& out) {
   }
 }
 
-std::string hex4(std::uint32_t v) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", v & 0xFFFF);
-  return text;
-}
-
 }  // namespace
 
 void treeCommand(ShellCall& call) {
-  std::string arg;
-  for (const auto& a : call.args) {
-    if (!a.empty() && a[0] == '/') continue;
-    arg += (arg.empty() ? "" : " ") + a;
-  }
+  const std::string arg = argumentsWithoutSwitches(call);
   const platform::Location start = platform::drives().resolve(arg.empty() ? "." : arg);
   EntryInfo info;
   platform::DosError error = start.error;
@@ -130,7 +119,7 @@ void treeCommand(ShellCall& call) {
   }
   const std::uint32_t serial = fs.serialNumber();
   out += "Auflistung der Verzeichnisse von Laufwerk " + drive + kLineEnd;
-  out += "Datenträgernummer: "_cp437 + hex4(serial >> 16) + "-" + hex4(serial) + kLineEnd;
+  out += "Datenträgernummer: "_cp437 + serialNumberText(serial) + kLineEnd;
   out += (arg.empty() ? drive + "." : drive + fs.dosPath(start.path)) + kLineEnd;
   bool any = false;
   drawLevel(walk, start.path, "", out, any);
