@@ -82,7 +82,11 @@ Headless& Headless::events(std::vector<InputEvent> batch) {
 
 Headless& Headless::type(std::string_view cp437) {
   std::vector<InputEvent> batch;
-  for (char ch : cp437) batch.push_back(KeyEvent{charKey(static_cast<std::uint8_t>(ch))});
+  batch.reserve(cp437.size());
+  for (char ch : cp437) {
+    batch.emplace_back(std::in_place_type<KeyEvent>,
+                       KeyEvent{charKey(static_cast<std::uint8_t>(ch))});
+  }
   return events(std::move(batch));
 }
 

@@ -12,7 +12,6 @@ namespace torvane::platform {
 namespace {
 
 constexpr int kColumns = Video::kColumns;
-constexpr int kRowBytes = Video::kRowBytes;
 // DOS colours are IRGB (1 blue, 4 red), ANSI ones BGR (1 red, 4 blue).
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // The scroll candidates with the most rows to gain that a frame tries out.
