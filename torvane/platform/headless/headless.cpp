@@ -84,6 +84,8 @@ Headless& Headless::type(std::string_view cp437) {
   std::vector<InputEvent> batch;
   batch.reserve(cp437.size());
   for (char ch : cp437) {
+    // The variant is built in place: moving a finished one into the vector makes g++ 12
+    // warn, wrongly, that its paste text may be read uninitialized.
     batch.emplace_back(std::in_place_type<KeyEvent>,
                        KeyEvent{charKey(static_cast<std::uint8_t>(ch))});
   }
