@@ -9,13 +9,6 @@ namespace torvane::platform {
 
 namespace {
 
-// A character that may stand in an 8.3 name (the dot separating the parts aside).
-bool isNameCharacter(std::uint8_t b) {
-  if (b <= 0x20 || b == 0x7F) return false;
-  constexpr std::string_view kForbidden = "\"*+,./:;<=>?[\\]|";
-  return kForbidden.find(static_cast<char>(b)) == std::string_view::npos;
-}
-
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The code page 437 form of a host name with characters that have no byte as "_".
@@ -84,10 +77,16 @@ bool fitsShortName(std::string_view name) {
   if (dot != std::string_view::npos && ext.empty()) return false;
   for (std::string_view part : {base, ext}) {
     for (char c : part) {
-      if (!isNameCharacter(static_cast<std::uint8_t>(c))) return false;
+      if (!isDosNameCharacter(static_cast<std::uint8_t>(c))) return false;
     }
   }
   return true;
+}
+
+bool isDosNameCharacter(std::uint8_t b) {
+  if (b <= 0x20 || b == 0x7F) return false;
+  constexpr std::string_view kForbidden = "\"*+,./:;<=>?[\\]|";
+  return kForbidden.find(static_cast<char>(b)) == std::string_view::npos;
 }
 
 std::uint8_t foldDosCase(std::uint8_t b) {
@@ -120,14 +119,14 @@ std::string shortAlias(std::string_view hostName, std::set<std::string>& taken) 
   for (char c : stem) {
     const auto b = static_cast<std::uint8_t>(c);
     if (b == '.' || b == ' ') continue;
-    base.push_back(isNameCharacter(b) ? static_cast<char>(foldDosCase(b)) : '_');
+    base.push_back(isDosNameCharacter(b) ? static_cast<char>(foldDosCase(b)) : '_');
   }
   if (dot != std::string::npos) {
     for (char c : std::string_view(name).substr(dot + 1)) {
       const auto b = static_cast<std::uint8_t>(c);
       if (b == ' ') continue;
       if (ext.size() == 3) break;
-      ext.push_back(isNameCharacter(b) ? static_cast<char>(foldDosCase(b)) : '_');
+      ext.push_back(isDosNameCharacter(b) ? static_cast<char>(foldDosCase(b)) : '_');
     }
   }
   if (base.empty()) base = "_";

@@ -20,6 +20,9 @@ std::optional<std::string> hostNameToDos(std::string_view utf8);
 // none of them a blank, a control character or one of  " * + , / : ; < = > ? [ \ ] |.
 // Lower case is allowed: host names keep their case.
 bool fitsShortName(std::string_view cp437);
+// True for a byte that may stand in an 8.3 name (the dot between its parts aside): not a
+// blank, a control character or one of  " * + , . / : ; < = > ? [ \ ] |.
+bool isDosNameCharacter(std::uint8_t cp437);
 // Upper case of code page 437 text: ASCII letters and the accented pairs of the page
 // (ü, é, ä, å, ç, æ, ö, ñ).
 std::string foldDosCase(std::string_view cp437);

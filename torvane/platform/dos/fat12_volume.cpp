@@ -58,19 +58,13 @@ std::optional<Layout> parseBootSector(const std::uint8_t* s, std::uint32_t devic
 }
 
 namespace {
-bool isNameByte(std::uint8_t b) {
-  if (b <= 0x20 || b == 0x7F) return false;
-  constexpr std::string_view kForbidden = "\"*+,./:;<=>?[\\]|";
-  return kForbidden.find(static_cast<char>(b)) == std::string_view::npos;
-}
-
 // The fields as they stand on disk may be read back by name: no control character, no
 // separator or wildcard that would make the name mean something else.
 bool fieldsAddressable(const std::uint8_t* f) {
   for (int i = 0; i < 11; ++i) {
     const std::uint8_t b = (i == 0 && f[0] == 0x05) ? kDeleted : f[i];
     if (b == ' ') continue;
-    if (!isNameByte(b)) return false;
+    if (!isDosNameCharacter(b)) return false;
   }
   return f[0] != ' ';
 }
@@ -92,12 +86,12 @@ std::optional<NameFields> nameFields(std::string_view c, bool fold) {
   if (name.empty() || name.size() > 8 || ext.size() > 3) return std::nullopt;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(name[i]);
-    if (!isNameByte(b)) return std::nullopt;
+    if (!isDosNameCharacter(b)) return std::nullopt;
     f[i] = static_cast<char>(fold ? foldDosCase(b) : b);
   }
   for (std::size_t i = 0; i < ext.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(ext[i]);
-    if (!isNameByte(b)) return std::nullopt;
+    if (!isDosNameCharacter(b)) return std::nullopt;
     f[8 + i] = static_cast<char>(fold ? foldDosCase(b) : b);
   }
   return f;
