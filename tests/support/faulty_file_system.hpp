@@ -48,6 +48,16 @@ class FaultyFileSystem final : public platform::FileSystem {
   platform::DosError list(const std::string& d, std::vector<platform::DirEntry>& o) override {
     return host_.list(d, o);
   }
+  platform::DosError listNames(const std::string& d, std::vector<platform::DirName>& o) override {
+    return host_.listNames(d, o);
+  }
+  platform::DosError listDirectories(const std::string& d,
+                                     std::vector<platform::DirEntry>& o) override {
+    return host_.listDirectories(d, o);
+  }
+  platform::DosError canonicalPath(const std::string& p, std::string& o) override {
+    return host_.canonicalPath(p, o);
+  }
   platform::DosError makeDirectory(const std::string& p) override { return host_.makeDirectory(p); }
   platform::DosError removeDirectory(const std::string& p) override {
     return host_.removeDirectory(p);
@@ -97,6 +107,7 @@ class FaultyFileSystem final : public platform::FileSystem {
       return e;
     }
     platform::DosError length(std::int64_t& b) override { return real_->length(b); }
+    platform::DosError truncate(std::int64_t l) override { return real_->truncate(l); }
     platform::DosError info(platform::EntryInfo& o) override { return real_->info(o); }
     platform::DosError sync() override {
       if (platform::failed(faults_->sync)) return faults_->sync;

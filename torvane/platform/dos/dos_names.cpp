@@ -1,6 +1,8 @@
 #include "torvane/platform/dos/dos_names.hpp"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/platform/text/utf8.hpp"
@@ -62,6 +64,9 @@ std::string dosNameToHost(std::string_view cp437) {
 }
 
 std::optional<std::string> hostNameToDos(std::string_view utf8) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x80; })) {
+    return std::string(utf8);  // ASCII is the same in both
+  }
   std::string out = lossyDos(utf8);
   if (dosNameToHost(out) != utf8) return std::nullopt;
   return out;
@@ -109,39 +114,132 @@ bool sameDosName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && foldDosCase(a) == foldDosCase(b);
 }
 
-std::string shortAlias(std::string_view hostName, std::set<std::string>& taken) {
+namespace {
+
+// What a host name's aliases are made of: the first valid characters of its stem and of
+// its extension in capitals, and the number the name itself chooses first.
+struct AliasParts {
+  std::string base, ext;
+  int first = 0;  // 0..8: the name tries ~(first + 1) first
+};
+
+AliasParts aliasParts(std::string_view hostName) {
+  AliasParts p;
   std::string name = lossyDos(hostName);
   name.erase(0, name.find_first_not_of('.'));
-  std::string base, ext;
   const auto dot = name.rfind('.');
   const std::string_view stem =
       (dot == std::string::npos) ? std::string_view(name) : std::string_view(name).substr(0, dot);
   for (char c : stem) {
     const auto b = static_cast<std::uint8_t>(c);
     if (b == '.' || b == ' ') continue;
-    base.push_back(isDosNameCharacter(b) ? static_cast<char>(foldDosCase(b)) : '_');
+    p.base.push_back(isDosNameCharacter(b) ? static_cast<char>(foldDosCase(b)) : '_');
   }
   if (dot != std::string::npos) {
     for (char c : std::string_view(name).substr(dot + 1)) {
       const auto b = static_cast<std::uint8_t>(c);
       if (b == ' ') continue;
-      if (ext.size() == 3) break;
-      ext.push_back(isDosNameCharacter(b) ? static_cast<char>(foldDosCase(b)) : '_');
+      if (p.ext.size() == 3) break;
+      p.ext.push_back(isDosNameCharacter(b) ? static_cast<char>(foldDosCase(b)) : '_');
     }
   }
-  if (base.empty()) base = "_";
+  if (p.base.empty()) p.base = "_";
   // The number comes from the name itself, so that a name keeps its alias when other
   // names come and go beside it; only a name whose alias is taken already moves on.
   std::uint32_t hash = 2166136261u;  // FNV-1a
   for (char c : hostName) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
-  const int first = static_cast<int>(hash % 9);
+  p.first = static_cast<int>(hash % 9);
+  return p;
+}
+
+// The stem an alias with `digits` digits keeps: the alias stays at 8 characters.
+std::string aliasStem(const AliasParts& p, std::size_t digits) {
+  return p.base.substr(0, 8 - std::min<std::size_t>(digits + 1, 7));
+}
+
+std::string aliasWith(const std::string& stem, std::uint64_t n, const std::string& ext) {
+  std::string alias = stem + "~" + std::to_string(n);
+  if (!ext.empty()) alias += "." + ext;
+  return alias;
+}
+
+// Hands out aliases unique among the names taken so far (in their folded form). The
+// numbers ~1..~9 come in the order the name chooses; from ~10 on, the lowest free number
+// of the alias's stem, found from where the last search of that stem stopped: every
+// taken alias is stepped over at most once, so N names cost O(N) lookups however many
+// share a stem.
+class AliasAllocator {
+ public:
+  bool take(const std::string& folded) { return taken_.insert(folded).second; }
+
+  std::string alias(std::string_view hostName) {
+    const AliasParts p = aliasParts(hostName);
+    const std::string stem1 = aliasStem(p, 1);
+    for (int k = 0; k < 9; ++k) {
+      std::string candidate = aliasWith(stem1, static_cast<std::uint64_t>(1 + (p.first + k) % 9), p.ext);
+      if (take(candidate)) return candidate;
+    }
+    std::uint64_t low = 10;
+    for (std::size_t digits = 2;; ++digits, low *= 10) {
+      const std::string stem = aliasStem(p, digits);
+      std::string key = stem;
+      key.push_back('\0');
+      key += p.ext;
+      key.push_back(static_cast<char>('0' + digits));
+      const auto at = next_.try_emplace(std::move(key), low).first;
+      for (std::uint64_t& n = at->second; n < low * 10; ++n) {
+        std::string candidate = aliasWith(stem, n, p.ext);
+        if (take(candidate)) {
+          ++n;
+          return candidate;
+        }
+      }
+    }
+  }
+
+ private:
+  std::unordered_set<std::string> taken_;
+  std::unordered_map<std::string, std::uint64_t> next_;  // stem, extension, digits: the next number to try
+};
+
+}  // namespace
+
+std::string shortAlias(std::string_view hostName, std::set<std::string>& taken) {
+  const AliasParts p = aliasParts(hostName);
   for (int k = 0;; ++k) {
-    const int n = k < 9 ? 1 + (first + k) % 9 : k + 1;  // ~1..~9 from the name's own, then ~10 on
-    const std::string tail = "~" + std::to_string(n);
-    std::string candidate = base.substr(0, 8 - std::min<std::size_t>(tail.size(), 7)) + tail;
-    if (!ext.empty()) candidate += "." + ext;
+    const auto n = static_cast<std::uint64_t>(k < 9 ? 1 + (p.first + k) % 9 : k + 1);
+    std::string candidate = aliasWith(aliasStem(p, std::to_string(n).size()), n, p.ext);
     if (taken.insert(foldDosCase(candidate)).second) return candidate;
   }
+}
+
+std::optional<std::string> plainDosName(std::string_view hostName) {
+  auto dos = hostNameToDos(hostName);
+  if (!dos || !fitsShortName(*dos)) return std::nullopt;
+  return foldDosCase(*dos);
+}
+
+std::vector<std::string> dosNamesOf(const std::vector<std::string>& hostNames) {
+  std::vector<std::string> out(hostNames.size());
+  // The names that could show their capitals, by those capitals.
+  std::unordered_map<std::string, std::vector<std::size_t>> byCapitals;
+  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    if (auto plain = plainDosName(hostNames[i])) byCapitals[std::move(*plain)].push_back(i);
+  }
+  AliasAllocator aliases;
+  for (auto& [capitals, group] : byCapitals) {
+    for (const std::size_t i : group) {
+      // Of names that share capitals, only the one that is exactly them keeps them.
+      if (group.size() == 1 || hostNames[i] == dosNameToHost(capitals)) {
+        out[i] = capitals;
+        aliases.take(capitals);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    if (out[i].empty()) out[i] = aliases.alias(hostNames[i]);
+  }
+  return out;
 }
 
 bool hasWildcards(std::string_view name) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace torvane::platform {
 
@@ -34,6 +35,16 @@ bool sameDosName(std::string_view a, std::string_view b);
 // names come and go), the next free one when that alias is in `taken` already; the
 // alias's folded form is added to `taken`.
 std::string shortAlias(std::string_view hostName, std::set<std::string>& taken);
+// The DOS names of the host names of one directory (UTF-8, in the order the directory
+// lists them: that order decides which of two names that would share an alias gets the
+// lower number). A name that has a code page 437 form and is an 8.3 name shows it in
+// capitals ("readme.txt" as README.TXT), unless another name of the directory shares
+// those capitals without being exactly them; every other name gets its shortAlias, unique
+// in the directory. O(N log N) in the number of names, however many share a stem.
+std::vector<std::string> dosNamesOf(const std::vector<std::string>& hostNames);
+// The name a host name shows when it needs no alias: its code page 437 form in capitals,
+// when it has one and that is an 8.3 name.
+std::optional<std::string> plainDosName(std::string_view hostName);
 // True when `dosName` matches a pattern with * and ? as a DOS directory search does: name
 // and extension are compared as fields of 8 and 3, "*" fills the rest of its field with
 // "?", so "*.*" matches every name and "*" only names without an extension. "." and ".."

@@ -278,6 +278,23 @@ class Fat12File final : public OpenedFile {
     return full ? DosError::DiskFull : DosError::None;
   }
 
+  DosError truncate(std::int64_t length) override {
+    if (const DosError e = ready(); failed(e)) return e;
+    if (!mode_.write) return DosError::AccessDenied;
+    if (const DosError e = core_->checkWritable(); failed(e)) return e;
+    Core::Node& n = *node_;
+    if (length < 0 || static_cast<std::uint64_t>(length) >= n.size) return DosError::None;
+    const std::uint64_t cb = core_->volume.layout().clusterBytes();
+    const auto keep = static_cast<std::size_t>((static_cast<std::uint64_t>(length) + cb - 1) / cb);
+    // The entry lets go of the clusters before they are freed.
+    const std::vector<std::uint32_t> old = n.chain;
+    n.chain.resize(std::min(keep, n.chain.size()));
+    n.size = static_cast<std::uint32_t>(length);
+    if (const DosError e = core_->storeNode(n); failed(e)) return e;
+    dirty_ = true;
+    return core_->volume.cutChain(old, keep);
+  }
+
   DosError length(std::int64_t& bytes) override {
     if (const DosError e = ready(); failed(e)) return e;
     bytes = node_->size;
@@ -410,6 +427,7 @@ DosError Fat12FileSystem::open(const std::string& path, const OpenMode& mode, Fi
   if (const DosError e = c.mount(); failed(e)) return e;
   if (const DosError e = c.locate(path, p); failed(e)) return e;
   if (p.root) return DosError::AccessDenied;
+  if (mode.exclusive && mode.create && p.exists()) return DosError::FileExists;
   const bool writes = mode.write || mode.truncate || mode.append;
   if (!p.exists()) {
     if (!mode.create) return DosError::FileNotFound;

@@ -30,6 +30,8 @@ struct EntryInfo {
   // Two entries with equal identities are the same file (device and inode on the host,
   // the first cluster or directory slot inside an image).
   std::uint64_t device = 0, inode = 0;
+  // The name itself is a symbolic link; the fields above describe what it leads to.
+  bool link = false;
   bool sameFileAs(const EntryInfo& o) const { return device == o.device && inode == o.inode; }
 };
 
@@ -40,14 +42,29 @@ struct DirEntry {
   EntryInfo info;
 };
 
+// What a directory itself records of an entry, without a look at the entry.
+enum class NameKind : std::uint8_t { Unknown, File, Directory, Link, Other };
+
+// One name of a directory, as `listNames` gives it: no look at what it leads to yet.
+struct DirName {
+  std::string name;
+  std::string dosName;
+  NameKind kind = NameKind::Unknown;
+};
+
 // How a file is opened. Create makes a missing file; Truncate empties an existing one;
-// Append puts every write at the end.
+// Append puts every write at the end. Exclusive (with Create) makes a new file or fails
+// with FileExists when anything holds the name already: a file, a directory, a link (even
+// one that leads nowhere); it never follows a link. NoFollow refuses a name that is a
+// symbolic link (AccessDenied) instead of opening what it leads to.
 struct OpenMode {
   bool read = true;
   bool write = false;
   bool create = false;
   bool truncate = false;
   bool append = false;
+  bool exclusive = false;
+  bool noFollow = false;
 };
 
 // An open file, owned by its handle. Positions are byte offsets from 0. Destroying a file
@@ -67,6 +84,8 @@ class OpenedFile {
   // lengthens the file; a gap reads as NUL.
   virtual DosError writeAt(std::int64_t offset0, std::string_view bytes, std::size_t& done) = 0;
   virtual DosError length(std::int64_t& bytes) = 0;
+  // Cuts the file to `length` bytes; a file no longer than that stays as it is.
+  virtual DosError truncate(std::int64_t length) = 0;
   virtual DosError info(EntryInfo& out) = 0;
   // Makes everything written so far durable.
   virtual DosError sync() = 0;
@@ -108,6 +127,16 @@ class FileSystem {
   // The entries of a directory, in a stable order, with aliases unique in it; "." and ".."
   // are not listed.
   virtual DosError list(const std::string& directory, std::vector<DirEntry>& out) = 0;
+  // The names of a directory as `list` gives them, in the same order, without looking at
+  // the entries: cheap where a directory keeps its names apart from what they name.
+  virtual DosError listNames(const std::string& directory, std::vector<DirName>& out);
+  // The entries of a directory that lead to directories (links to them included, with
+  // `link` set), in list order, with their kind, link flag and identity; sizes and
+  // attributes are not read.
+  virtual DosError listDirectories(const std::string& directory, std::vector<DirEntry>& out);
+  // `path` with every link on the way resolved, as the file system's path from the same
+  // root; PathNotFound when that leads off the drive (or nowhere).
+  virtual DosError canonicalPath(const std::string& path, std::string& out);
   virtual DosError makeDirectory(const std::string& path) = 0;
   virtual DosError removeDirectory(const std::string& path) = 0;
   virtual DosError removeFile(const std::string& path) = 0;

@@ -11,11 +11,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <set>
 
 #include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"
+#include "torvane/platform/dos/host_directory_names.hpp"
 #include "torvane/platform/machine/unique_fd.hpp"
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/platform/text/utf8.hpp"
@@ -43,7 +42,7 @@ bool isWithin(const std::string& path, const std::string& root) {
                           path[root.size()] == '/');
 }
 
-EntryInfo infoOf(const std::string& path, const struct stat& st) {
+EntryInfo infoOf(const std::string& path, const struct stat& st, bool link = false) {
   EntryInfo info;
   info.kind = S_ISDIR(st.st_mode)   ? EntryKind::Directory
               : S_ISREG(st.st_mode) ? EntryKind::File
@@ -53,72 +52,29 @@ EntryInfo infoOf(const std::string& path, const struct stat& st) {
   info.modified_s = st.st_mtime;
   info.device = st.st_dev;
   info.inode = st.st_ino;
+  info.link = link;
   return info;
 }
 
-// The names of a host directory, without "." and "..". False when it cannot be read.
-bool readNames(const std::string& dir, std::vector<std::string>& names, DosError& error) {
-  names.clear();
-  DIR* d = opendir(dir.c_str());
-  if (!d) {
-    error = dosErrorFromLastErrno();
-    if (error == DosError::FileNotFound) error = DosError::PathNotFound;
-    return false;
-  }
-  while (const dirent* e = readdir(d)) {
-    const std::string_view name = e->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  closedir(d);
-  return true;
-}
-
-// The name a host entry shows when it needs no alias: its code page 437 form in capitals,
-// when it has one and that is an 8.3 name.
-std::optional<std::string> plainDosName(const std::string& hostName) {
-  auto dos = hostNameToDos(hostName);
-  if (!dos || !fitsShortName(*dos)) return std::nullopt;
-  return foldDosCase(*dos);
-}
-
-// Gives every entry its DOS name (see host_file_system.hpp); `entries` sorted by name.
-void assignDosNames(std::vector<DirEntry>& entries) {
-  std::map<std::string, std::vector<DirEntry*>> byCapitals;
-  for (auto& e : entries) {
-    if (auto plain = plainDosName(e.name)) byCapitals[*plain].push_back(&e);
-  }
-  std::set<std::string> taken;
-  for (auto& [capitals, group] : byCapitals) {
-    for (DirEntry* e : group) {
-      if (group.size() == 1 || e->name == dosNameToHost(capitals)) {
-        e->dosName = capitals;
-        taken.insert(capitals);
-      }
-    }
-  }
-  for (auto& e : entries) {
-    if (e.dosName.empty()) e.dosName = shortAlias(e.name, taken);
+NameKind kindOfType(std::uint8_t type) {
+  switch (type) {
+    case DT_UNKNOWN: return NameKind::Unknown;
+    case DT_REG: return NameKind::File;
+    case DT_DIR: return NameKind::Directory;
+    case DT_LNK: return NameKind::Link;
+    default: return NameKind::Other;
   }
 }
 
-DosError listEntries(const std::string& dir, std::vector<DirEntry>& out) {
-  out.clear();
-  std::vector<std::string> names;
-  DosError error = DosError::None;
-  if (!readNames(dir, names, error)) return error;
-  std::sort(names.begin(), names.end());
-  out.reserve(names.size());
-  for (auto& name : names) {
-    const std::string full = joinHost(dir, name);
-    struct stat st {};
-    if (::stat(full.c_str(), &st) != 0) continue;  // vanished, or a link to nothing
-    DirEntry e;
-    e.info = infoOf(full, st);
-    e.name = std::move(name);
-    out.push_back(std::move(e));
-  }
-  assignDosNames(out);
-  return DosError::None;
+// What entry `name` of the directory open as `dirFd` leads to, and whether it is a link;
+// false when it vanished or leads nowhere. A name the directory records as neither a link
+// nor of unknown kind is looked at once.
+bool lookAt(int dirFd, const std::string& name, std::uint8_t type, struct stat& st, bool& link) {
+  link = false;
+  if (type != DT_LNK && type != DT_UNKNOWN) return ::fstatat(dirFd, name.c_str(), &st, 0) == 0;
+  if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  link = S_ISLNK(st.st_mode);
+  return !link || ::fstatat(dirFd, name.c_str(), &st, 0) == 0;
 }
 
 class HostFile final : public OpenedFile {
@@ -157,6 +113,15 @@ class HostFile final : public OpenedFile {
       done += static_cast<std::size_t>(n);
     }
     return DosError::None;
+  }
+
+  DosError truncate(std::int64_t length) override {
+    if (!fd_) return DosError::InvalidHandle;
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0) return dosErrorFromLastErrno();
+    if (length < 0 || length >= st.st_size) return DosError::None;
+    return ::ftruncate(fd_.get(), static_cast<off_t>(length)) == 0 ? DosError::None
+                                                                     : dosErrorFromLastErrno();
   }
 
   DosError length(std::int64_t& bytes) override {
@@ -204,29 +169,20 @@ HostFileSystem::HostFileSystem(std::string root) : root_(std::move(root)) {
 HostFileSystem::Lookup HostFileSystem::findComponent(const std::string& dir,
                                                      const std::string& component,
                                                      std::string& hostName) {
-  std::vector<std::string> names;
-  DosError error = DosError::None;
-  if (!readNames(dir, names, error)) return Lookup::Missing;
+  std::shared_ptr<const DirectoryNames> names;
+  if (failed(names_.get(dir, names))) return Lookup::Missing;
   const std::string want = foldDosCase(component);
-  std::vector<std::string> matches;
-  for (auto& name : names) {
-    const auto dos = hostNameToDos(name);
-    if (dos && foldDosCase(*dos) == want) matches.push_back(std::move(name));
-  }
-  if (matches.size() == 1) {
-    hostName = std::move(matches.front());
+  const auto& sameButCase = names->sameButCase(want);
+  if (sameButCase.size() == 1) {
+    hostName = names->name(sameButCase.front());
     return Lookup::Found;
   }
   // More than one name differs from it by case alone: which one is meant cannot be told.
-  if (matches.size() > 1) return Lookup::Ambiguous;
+  if (sameButCase.size() > 1) return Lookup::Ambiguous;
   if (component.find('~') == std::string::npos) return Lookup::Missing;
-  std::vector<DirEntry> entries;
-  if (failed(listEntries(dir, entries))) return Lookup::Missing;
-  for (const auto& e : entries) {
-    if (e.dosName == want) {
-      hostName = e.name;
-      return Lookup::Found;
-    }
+  if (const auto i = names->withDosName(want)) {
+    hostName = names->name(*i);
+    return Lookup::Found;
   }
   return Lookup::Missing;
 }
@@ -306,28 +262,11 @@ std::string HostFileSystem::dosPath(const std::string& path) {
     i = slash + 1;
     if (name.empty()) continue;
     std::string shown;
-    if (auto plain = plainDosName(name)) {
-      // Its capitals are its DOS name unless a twin in the same directory shares them.
-      std::vector<std::string> names;
-      DosError ignored = DosError::None;
-      bool twin = false;
-      if (readNames(parent, names, ignored)) {
-        for (const auto& other : names) {
-          if (other == name) continue;
-          if (auto o = plainDosName(other); o && *o == *plain) twin = true;
-        }
-      }
-      if (!twin || name == dosNameToHost(*plain)) shown = *plain;
+    std::shared_ptr<const DirectoryNames> names;
+    if (!failed(names_.get(parent, names))) {
+      if (const auto at = names->find(name)) shown = names->dosName(*at);
     }
-    if (shown.empty()) {
-      std::vector<DirEntry> entries;
-      if (!failed(listEntries(parent, entries))) {
-        for (const auto& e : entries) {
-          if (e.name == name) shown = e.dosName;
-        }
-      }
-      if (shown.empty()) shown = foldDosCase(utf8ToCp437(name));
-    }
+    if (shown.empty()) shown = foldDosCase(utf8ToCp437(name));
     out += '\\';
     out += shown;
     parent = joinHost(parent, name);
@@ -337,24 +276,40 @@ std::string HostFileSystem::dosPath(const std::string& path) {
 
 DosError HostFileSystem::stat(const std::string& path, EntryInfo& out) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return dosErrorFromLastErrno();
-  out = infoOf(path, st);
+  if (::lstat(path.c_str(), &st) != 0) return dosErrorFromLastErrno();
+  const bool link = S_ISLNK(st.st_mode);
+  if (link && ::stat(path.c_str(), &st) != 0) return dosErrorFromLastErrno();
+  out = infoOf(path, st, link);
   return DosError::None;
 }
 
 DosError HostFileSystem::open(const std::string& path, const OpenMode& mode, FileHandle& out) {
-  // Look before opening: a FIFO, socket or device is never opened at all.
+  constexpr int kAlways = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const int access = mode.write ? (mode.read ? O_RDWR : O_WRONLY) : O_RDONLY;
   struct stat st {};
-  const bool existed = ::stat(path.c_str(), &st) == 0;
-  if (!existed && errno != ENOENT) return dosErrorFromLastErrno();
-  if (existed && !S_ISREG(st.st_mode)) return DosError::AccessDenied;
-  if (!existed && !mode.create) return DosError::FileNotFound;
-
-  int flags = mode.write ? (mode.read ? O_RDWR : O_WRONLY) : O_RDONLY;
-  if (mode.create) flags |= O_CREAT;
-  if (mode.append) flags |= O_APPEND;
-  UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
-  if (!fd) return dosErrorFromLastErrno();
+  UniqueFd fd;
+  bool created = false;
+  if (mode.exclusive && mode.create) {
+    // New or nothing: O_EXCL refuses any name that is there, a link to nowhere included.
+    int flags = access | O_CREAT | O_EXCL | O_NOFOLLOW | kAlways;
+    if (mode.append) flags |= O_APPEND;
+    fd = UniqueFd(::open(path.c_str(), flags, 0666));
+    if (!fd) return errno == EEXIST ? DosError::FileExists : dosErrorFromLastErrno();
+    created = true;
+  } else {
+    // Look before opening: a FIFO, socket or device is never opened at all.
+    const bool existed =
+        (mode.noFollow ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st)) == 0;
+    if (!existed && errno != ENOENT) return dosErrorFromLastErrno();
+    if (existed && !S_ISREG(st.st_mode)) return DosError::AccessDenied;
+    if (!existed && !mode.create) return DosError::FileNotFound;
+    int flags = access | kAlways;
+    if (mode.create) flags |= O_CREAT;
+    if (mode.append) flags |= O_APPEND;
+    if (mode.noFollow) flags |= O_NOFOLLOW;
+    fd = UniqueFd(::open(path.c_str(), flags, 0666));
+    if (!fd) return errno == ELOOP ? DosError::AccessDenied : dosErrorFromLastErrno();
+  }
 
   // The name may have changed between the look and the open.
   if (::fstat(fd.get(), &st) != 0) return dosErrorFromLastErrno();
@@ -363,13 +318,87 @@ DosError HostFileSystem::open(const std::string& path, const OpenMode& mode, Fil
   if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
     return dosErrorFromLastErrno();
   }
-  if (mode.truncate && ::ftruncate(fd.get(), 0) != 0) return dosErrorFromLastErrno();
+  if (mode.truncate && !created && ::ftruncate(fd.get(), 0) != 0) return dosErrorFromLastErrno();
   out = std::make_unique<HostFile>(std::move(fd), path, mode.append);
   return DosError::None;
 }
 
 DosError HostFileSystem::list(const std::string& directory, std::vector<DirEntry>& out) {
-  return listEntries(directory, out);
+  out.clear();
+  std::shared_ptr<const DirectoryNames> names;
+  if (const DosError e = names_.get(directory, names); failed(e)) return e;
+  const UniqueFd dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir) return dosErrorFromLastErrno();
+  out.reserve(names->size());
+  for (std::size_t i = 0; i < names->size(); ++i) {
+    struct stat st {};
+    bool link = false;
+    // Vanished since the names were read, or a link to nothing: not listed.
+    if (!lookAt(dir.get(), names->name(i), names->kind(i), st, link)) continue;
+    DirEntry e;
+    e.info = infoOf(joinHost(directory, names->name(i)), st, link);
+    e.name = names->name(i);
+    e.dosName = names->dosName(i);
+    out.push_back(std::move(e));
+  }
+  return DosError::None;
+}
+
+DosError HostFileSystem::listNames(const std::string& directory, std::vector<DirName>& out) {
+  out.clear();
+  std::shared_ptr<const DirectoryNames> names;
+  if (const DosError e = names_.get(directory, names); failed(e)) return e;
+  out.reserve(names->size());
+  for (std::size_t i = 0; i < names->size(); ++i) {
+    out.push_back({names->name(i), names->dosName(i), kindOfType(names->kind(i))});
+  }
+  return DosError::None;
+}
+
+DosError HostFileSystem::listDirectories(const std::string& directory,
+                                         std::vector<DirEntry>& out) {
+  out.clear();
+  std::shared_ptr<const DirectoryNames> names;
+  if (const DosError e = names_.get(directory, names); failed(e)) return e;
+  const UniqueFd dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir) return dosErrorFromLastErrno();
+  for (std::size_t i = 0; i < names->size(); ++i) {
+    const std::uint8_t type = names->kind(i);
+    if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) continue;
+    struct stat st {};
+    bool link = false;
+    if (type == DT_DIR) {  // a directory, no link: its own identity is the one wanted
+      if (::fstatat(dir.get(), names->name(i).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    } else if (!lookAt(dir.get(), names->name(i), type, st, link)) {
+      continue;
+    }
+    if (!S_ISDIR(st.st_mode)) continue;
+    DirEntry e;
+    e.name = names->name(i);
+    e.dosName = names->dosName(i);
+    e.info.kind = EntryKind::Directory;
+    e.info.attributes = attr::kDirectory;
+    e.info.modified_s = st.st_mtime;
+    e.info.device = st.st_dev;
+    e.info.inode = st.st_ino;
+    e.info.link = link;
+    out.push_back(std::move(e));
+  }
+  return DosError::None;
+}
+
+DosError HostFileSystem::canonicalPath(const std::string& path, std::string& out) {
+  char real[PATH_MAX];
+  char realRoot[PATH_MAX];
+  if (::realpath(path.c_str(), real) == nullptr) return DosError::PathNotFound;
+  if (::realpath(root_.c_str(), realRoot) == nullptr) return DosError::PathNotFound;
+  const std::string target = real, base = realRoot;
+  if (!isWithin(target, base)) return DosError::PathNotFound;
+  // The same place, written from this drive's root as the drive's other paths are.
+  std::string below = base == "/" ? target : target.substr(base.size());
+  if (below == "/") below.clear();
+  out = root_ == "/" ? (below.empty() ? "/" : below) : root_ + below;
+  return DosError::None;
 }
 
 DosError HostFileSystem::makeDirectory(const std::string& path) {

@@ -11,9 +11,15 @@
 // entry. Attributes are those of file_attributes.hpp. Only regular files (or links to
 // them) open; a directory, FIFO, socket or device is AccessDenied and never opened in a
 // way that could block or wake a device. Descriptors are not inherited by child processes.
+//
+// A directory's names and DOS names are worked out once per change of the directory
+// (host_directory_names.hpp), so that a lookup by alias costs a lookup. Links are
+// followed as the host follows them; canonicalPath tells where one leads, and refuses a
+// place outside the folder.
 #include <string>
 
 #include "torvane/platform/dos/file_system.hpp"
+#include "torvane/platform/dos/host_directory_names.hpp"
 
 namespace torvane::platform {
 
@@ -28,6 +34,9 @@ class HostFileSystem final : public FileSystem {
   DosError stat(const std::string& path, EntryInfo& out) override;
   DosError open(const std::string& path, const OpenMode& mode, FileHandle& out) override;
   DosError list(const std::string& directory, std::vector<DirEntry>& out) override;
+  DosError listNames(const std::string& directory, std::vector<DirName>& out) override;
+  DosError listDirectories(const std::string& directory, std::vector<DirEntry>& out) override;
+  DosError canonicalPath(const std::string& path, std::string& out) override;
   DosError makeDirectory(const std::string& path) override;
   DosError removeDirectory(const std::string& path) override;
   DosError removeFile(const std::string& path) override;
@@ -45,6 +54,7 @@ class HostFileSystem final : public FileSystem {
                        std::string& hostName);
 
   std::string root_;
+  HostDirectoryNames names_;
 };
 
 }  // namespace torvane::platform
