@@ -125,10 +125,55 @@ TEST_F(Commands, TreeDrawsEveryDirectoryWithItsDepth) {
 }
 
 // A link back up never makes the walk go round, and the walk stays on its file system.
-TEST_F(Commands, TreeNeverFollowsALinkIntoALoop) {
+// The drawing of a tree: its lines after the two head lines.
+std::vector<std::string> drawingOf(const std::vector<std::string>& lines) {
+  return lines.size() < 2 ? lines : std::vector<std::string>(lines.begin() + 2, lines.end());
+}
+
+// l0..l<depth> in `at`, each holding the links a and b to the next.
+void makeLinkChain(const fs::path& at, int depth) {
+  for (int i = 0; i <= depth; ++i) fs::create_directories(at / ("l" + std::to_string(i)));
+  for (int i = 0; i < depth; ++i) {
+    const fs::path next = "../l" + std::to_string(i + 1);
+    fs::create_directory_symlink(next, at / ("l" + std::to_string(i)) / "a");
+    fs::create_directory_symlink(next, at / ("l" + std::to_string(i)) / "b");
+  }
+}
+
+// Links show as directories where they stand; the walk follows one only out of the
+// listed tree, never up its own path, off the drive, or twice to the same place.
+TEST_F(Commands, TreeListsLinksAsDirectoriesAndEntersEachDirectoryOnce) {
   fs::create_directory_symlink("..", dir.path() / "Spiele" / "Saves" / "up");
-  const auto lines = run(treeCommand, {"D:\\"});
-  EXPECT_EQ(lines.size(), 6u);
+  fs::create_directory_symlink("/", dir.path() / "DOS" / "host");
+  fs::create_directory_symlink("nowhere", dir.path() / "DOS" / "gone");
+  makeLinkChain(dir.path() / "chain", 3);
+  struct Case {
+    std::string start;
+    std::vector<std::string> drawing;
+  };
+  const Case cases[] = {
+      {"D:\\SPIELE", {"D:\\SPIELE", "└───SAVES"_cp437, "    └───UP"_cp437}},  // up its own path
+      {"D:\\DOS", {"D:\\DOS", "└───HOST"_cp437}},  // off the drive; a link to nothing is no directory
+      // Inside the listed tree a link's target is walked at its own place.
+      {"D:\\CHAIN",
+       {"D:\\CHAIN", "├───L0"_cp437, "│   ├───A"_cp437, "│   └───B"_cp437, "├───L1"_cp437,
+        "│   ├───A"_cp437, "│   └───B"_cp437, "├───L2"_cp437, "│   ├───A"_cp437,
+        "│   └───B"_cp437, "└───L3"_cp437}},
+      // Out of it, the first link to a place leads there, the second does not.
+      {"D:\\CHAIN\\L0",
+       {"D:\\CHAIN\\L0", "├───A"_cp437, "│   ├───A"_cp437, "│   │   ├───A"_cp437,
+        "│   │   └───B"_cp437, "│   └───B"_cp437, "└───B"_cp437}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(drawingOf(run(treeCommand, {c.start})), c.drawing) << c.start;
+  }
+}
+
+TEST_F(Commands, TreeOfALinkChainListsEachDirectoryOnce) {
+  // Followed link by link, 2^20 walks; once per directory, 21 folders and 40 links.
+  makeLinkChain(dir.path() / "chain", 20);
+  const auto lines = drawingOf(run(treeCommand, {"D:\\CHAIN"}));
+  EXPECT_EQ(lines.size(), 1u + 21u + 40u);
 }
 
 TEST_F(Commands, VerShowsTheMajorVersionAsThe16thCharacter) {
