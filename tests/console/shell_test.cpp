@@ -37,8 +37,10 @@ std::string dosForm(const fs::path& p) {
 
 TEST(ShellParser, SplitsPipesRedirectionsNamesAndArguments) {
   const auto S = [](std::string name, std::vector<std::string> args = {}, std::string in = "",
-                    std::string out = "", bool append = false) {
-    return ShellStage{std::move(name), std::move(args), std::move(in), std::move(out), append};
+                    std::string out = "", bool append = false,
+                    std::vector<std::size_t> quoted = {}) {
+    return ShellStage{std::move(name), std::move(args), std::move(in), std::move(out), append,
+                      std::move(quoted)};
   };
   struct Case {
     const char* line;
@@ -50,13 +52,14 @@ TEST(ShellParser, SplitsPipesRedirectionsNamesAndArguments) {
       {"cd\\", {S("cd", {"\\"})}},
       {"cd..", {S("cd", {".."})}},
       {"  a:  ", {S("a:")}},
-      {"cd \"My Games\"", {S("cd", {"My Games"})}},
+      {"cd \"My Games\"", {S("cd", {"My Games"}, "", "", false, {0})}},
+      {"dir /w \"/home/me\" \"\"", {S("dir", {"/w", "/home/me", ""}, "", "", false, {1, 2})}},
       {"dir C:\\DATEN\\*.TXT > liste.msk | sort",
        {S("dir", {"C:\\DATEN\\*.TXT"}, "", "liste.msk"), S("sort")}},
       {"tree >> liste.lst", {S("tree", {}, "", "liste.lst", true)}},
       {">version.lst ver", {S("ver", {}, "", "version.lst")}},
       {"sort <in.txt>out.txt", {S("sort", {}, "in.txt", "out.txt")}},
-      {"say \"a|b>c\" > \"x y\"", {S("say", {"a|b>c"}, "", "x y")}},
+      {"say \"a|b>c\" > \"x y\"", {S("say", {"a|b>c"}, "", "x y", false, {0})}},
       {"ver|sort|sort", {S("ver"), S("sort"), S("sort")}},
       {"", {}},
       {"   ", {}},
@@ -180,8 +183,10 @@ TEST_F(Shell, FailingRedirectionsRaiseTheirErrors) {
       {"mark < " + (dir / "big.txt"), 7, false},
       {"mark < " + (dir / "limit.txt") + " | mark < " + (dir / "big.txt"), 7, true},
       {"mark < " + (dir / "missing.txt"), 53, false},       {"mark < " + (dir / "sub"), 75, false},
-      {"mark > " + (dir / "nodir/x.txt"), 76, true},        {"mark > " + (dir / "sub"), 75, true},
-      {"mark > " + (dir / "sub") + " | say nie", 75, true},
+      // A ">" file is opened before its command runs: one that cannot be written stops
+      // the line before the command.
+      {"mark > " + (dir / "nodir/x.txt"), 76, false},       {"mark > " + (dir / "sub"), 75, false},
+      {"mark > " + (dir / "sub") + " | say nie", 75, false},
   };
   for (const auto& c : cases) {
     ran = false;

@@ -123,32 +123,38 @@ void dirCommand(ShellCall& call) {
   out += " Verzeichnis von " + drive + ":" + fs.dosPath(dir.path) + kLineEnd;
   out += kLineEnd;
 
-  std::vector<DirEntry> entries;
-  if (dir.path != fs.root()) {
-    for (const char* dots : {".", ".."}) {
-      DirEntry e{dots, dots, info};
-      e.info.kind = EntryKind::Directory;
-      entries.push_back(std::move(e));
-    }
-  }
-  std::vector<DirEntry> listed;
-  if (const auto e = fs.list(dir.path, listed); platform::failed(e)) {
-    out += errorText(runErrorFromDos(e)) + kLineEnd;
-    return;
-  }
-  for (auto& e : listed) entries.push_back(std::move(e));
-
   std::size_t files = 0, shown = 0;
   std::uint64_t bytes = 0;
-  for (const auto& e : entries) {
-    if (e.info.attributes & (platform::attr::kHidden | platform::attr::kSystem)) continue;
-    if (!matches(e, pattern)) continue;
+  // One entry's line, when it is shown.
+  const auto show = [&](const DirEntry& e) {
+    if (e.info.attributes & (platform::attr::kHidden | platform::attr::kSystem)) return;
     out += entryLine(e) + kLineEnd;
     ++shown;
     if (e.info.kind != EntryKind::Directory) {
       ++files;
       bytes += e.info.size;
     }
+  };
+  if (dir.path != fs.root()) {
+    for (const char* dots : {".", ".."}) {
+      DirEntry e{dots, dots, info};
+      e.info.kind = EntryKind::Directory;
+      if (matches(e, pattern)) show(e);
+    }
+  }
+  // The names first: only those that match are looked at.
+  std::vector<platform::DirName> names;
+  if (const auto e = fs.listNames(dir.path, names); platform::failed(e)) {
+    out += errorText(runErrorFromDos(e)) + kLineEnd;
+    return;
+  }
+  for (auto& n : names) {
+    DirEntry e{std::move(n.name), std::move(n.dosName), {}};
+    if (!matches(e, pattern)) continue;
+    // Gone since the names were read, or a link to nothing: not shown.
+    if (platform::failed(fs.stat(fs.childPath(dir.path, e.name), e.info))) continue;
+    show(e);
+    call.step("Dateien");
   }
   if (shown == 0) {
     out += "Datei nicht gefunden";

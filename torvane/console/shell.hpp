@@ -5,7 +5,8 @@
 // write its output into a file (">" empties it first, ">>" appends; "NUL" throws it away),
 // or hand its output to the next command ("|"). What the last command writes goes to the
 // screen at the cursor. Blanks separate arguments; double quotes keep blanks, "<", ">" and
-// "|" inside one argument. Texts are code page 437, lines end in CR LF.
+// "|" inside one argument, and a quoted argument is never a switch ("/..."). Texts are code
+// page 437, lines end in CR LF.
 //
 // Commands: a drive change ("A:"), "cd"/"chdir" (alone, or with only a drive: print that
 // drive's current directory; with a path: change the current directory of the path's
@@ -13,33 +14,72 @@
 // changes nothing. A failing command writes the error's German text to its output.
 // Drive and directory changes stay in force after runShell returns.
 //
+// Output goes where it belongs while a command works, not only at its end: into a ">" file
+// or onto the screen as it comes, so that a long listing needs no more memory than its
+// current step (a pipe keeps what the next command reads). A redirection never writes
+// through a symbolic link: a ">" or ">>" file that is a link is refused (75).
+//
 // A redirection that cannot be read or written raises its run-time error (files.hpp); when
 // the handler resumes, the rest of the line is not run. A "<" file is read whole before
 // its command runs: one longer than kLongestRedirection bytes is refused with 7 (out of
-// memory) and not read. Ctrl+C while a command runs stops that command and the rest of
-// its line ("^C" is shown), and the program goes on; any other stop ends the program as
-// it does outside a command.
+// memory) and not read.
+//
+// Ctrl+C while a command runs stops that command within a step of its work ("^C" is
+// shown) and the rest of its line, and the program goes on: a ">" file the command was
+// writing is removed when the redirection made it, emptied when it had emptied it, and cut
+// back to its old length for ">>"; lastShellStopped() tells the caller. Any other stop
+// ends the program as it does outside a command. A command that works longer than half a
+// second shows how far it is: the count of its steps ("1234 Verzeichnisse"), centred on
+// the row below the cursor (the cursor's own on the last row), at most ten times a second;
+// the row is put back when the command ends.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvane::console {
 
 inline constexpr std::size_t kLongestRedirection = 16 * 1024 * 1024;
 
+class ShellRun;  // the interpreter's side of a call at work (shell.cpp)
+
 // One command at work: the arguments after its name (quotes removed), the text it reads
 // (a "<" file, or what the command before it in the pipe wrote; else empty) and the text
 // it writes.
 struct ShellCall {
   std::vector<std::string> args;
+  std::vector<std::size_t> quotedArgs;  // the indexes of args that held double quotes
   std::string input;
   std::string output;
+
+  // True when args[i] is a switch: it begins with "/" and was not quoted.
+  bool isSwitch(std::size_t i) const;
+
+  // A long command calls this after each step of its work (a directory walked, an entry
+  // listed, lines sorted), `unit` naming what it counts ("Verzeichnisse"). What `output`
+  // holds may be handed on meanwhile (and `output` emptied), a Ctrl+C throws the stop from
+  // here, and the count shows after half a second. Does nothing but count for a call that
+  // the interpreter does not run (a test that calls a command directly).
+  void step(const char* unit);
+
+  ShellRun* run = nullptr;
+  std::uint64_t steps = 0;
 };
 using ShellCommand = std::function<void(ShellCall&)>;
 
 // Runs one command line and returns when it is done.
 void runShell(const std::string& command);
+
+// True when the last runShell of the current machine was stopped by Ctrl+C.
+bool lastShellStopped();
+
+// `text` as one argument of a command line: in double quotes, so that blanks, "<", ">" and
+// "|" in it are text, not syntax. nullopt when it holds a double quote or a NUL itself,
+// which no command line can carry as text.
+std::optional<std::string> quotedArgument(std::string_view text);
 
 // Adds `command` under `name` (case is ignored) to the current machine's interpreter, or
 // replaces the command of that name.

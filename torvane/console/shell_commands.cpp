@@ -29,9 +29,9 @@ std::string serialNumberText(std::uint32_t serial) {
 
 std::string argumentsWithoutSwitches(const ShellCall& call) {
   std::string joined;
-  for (const auto& a : call.args) {
-    if (!a.empty() && a[0] == '/') continue;
-    joined += (joined.empty() ? "" : " ") + a;
+  for (std::size_t i = 0; i < call.args.size(); ++i) {
+    if (call.isSwitch(i)) continue;
+    joined += (joined.empty() ? "" : " ") + call.args[i];
   }
   return joined;
 }

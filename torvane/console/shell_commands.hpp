@@ -34,8 +34,10 @@ void dirCommand(ShellCall& call);
 // line per directory, its depth k drawn as k - 1 groups of "│   " or "    " and
 // "├───" or "└───" before the name ("Es existieren keine Unterverzeichnisse" when there
 // is none); below 4, one block per directory: "Suchweg: <path>", an empty line,
-// "Unterverzeichnisse: <names or Keine>", an empty line. The walk stays on the start's
-// file system and never enters a directory twice (links that loop).
+// "Unterverzeichnisse: <names or Keine>", an empty line. The walk (tree_walk.hpp) stays on
+// the start's file system and the drive, enters each directory at most once and streams
+// its lines: a link to a directory shows as a directory where it stands and is followed
+// only out of the listed tree. One step per directory listed.
 void treeCommand(ShellCall& call);
 // "ver": an empty line, then "TV-DOS Version <major>.<minor>", the major version digit
 // in character 16; then an empty line.
@@ -54,7 +56,7 @@ void formatCommand(ShellCall& call);
 void sortCommand(ShellCall& call);
 
 // What the commands share: a volume's serial number as DOS shows it ("4718-0A09"), and
-// the call's arguments that are not switches ("/..."), joined by blanks.
+// the call's arguments that are not switches (unquoted "/..."), joined by blanks.
 std::string serialNumberText(std::uint32_t serial);
 std::string argumentsWithoutSwitches(const ShellCall& call);
 

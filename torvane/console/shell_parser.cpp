@@ -24,14 +24,17 @@ std::vector<std::string_view> splitPipes(std::string_view line) {
 }
 
 // Reads one word from text[i..]: a run of characters up to a blank (or, when `stopAtRedirect`,
-// up to "<" or ">"), double quotes keeping blanks and removed.
-std::string readWord(std::string_view text, std::size_t& i, bool stopAtRedirect) {
+// up to "<" or ">"), double quotes keeping blanks and removed; `hadQuotes` tells whether
+// it held any.
+std::string readWord(std::string_view text, std::size_t& i, bool stopAtRedirect,
+                     bool* hadQuotes = nullptr) {
   std::string word;
   bool quoted = false;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '"') {
       quoted = !quoted;
+      if (hadQuotes != nullptr) *hadQuotes = true;
       continue;
     }
     if (!quoted && (isBlank(c) || (stopAtRedirect && (c == '<' || c == '>')))) break;
@@ -40,15 +43,19 @@ std::string readWord(std::string_view text, std::size_t& i, bool stopAtRedirect)
   return word;
 }
 
-std::vector<std::string> splitWords(std::string_view text) {
+std::vector<std::string> splitWords(std::string_view text, std::vector<std::size_t>& quoted) {
   std::vector<std::string> words;
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && isBlank(text[i])) ++i;
     if (i >= text.size()) break;
     const std::size_t before = i;
-    std::string w = readWord(text, i, false);
-    if (i > before) words.push_back(std::move(w));
+    bool hadQuotes = false;
+    std::string w = readWord(text, i, false, &hadQuotes);
+    if (i > before) {
+      if (hadQuotes) quoted.push_back(words.size());
+      words.push_back(std::move(w));
+    }
   }
   return words;
 }
@@ -102,7 +109,7 @@ std::optional<ShellStage> parseStage(std::string_view text) {
   if (end == 0) end = command.find_first_of(" \t");  // ".\x": the first word is the name
   if (end == std::string_view::npos) end = command.size();
   stage.name = std::string(command.substr(0, end));
-  stage.args = splitWords(command.substr(end));
+  stage.args = splitWords(command.substr(end), stage.quotedArgs);
   return stage;
 }
 

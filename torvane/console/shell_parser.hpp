@@ -1,5 +1,6 @@
 #pragma once
 // Command lines into the stages of their pipe. Pure: no file, drive or screen is touched.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ struct ShellStage {
   std::string inputFile;          // the "<" file, empty when none
   std::string outputFile;         // the ">" or ">>" file, empty when none
   bool append = false;            // ">>"
+  // The indexes of the args that held double quotes: a quoted "/x" is a name, no switch.
+  std::vector<std::size_t> quotedArgs;
   bool operator==(const ShellStage&) const = default;
 };
 

@@ -33,6 +33,7 @@ void sortCommand(ShellCall& call) {
     if (!(end == in.size() && text.empty())) {
       std::string key = column0 < text.size() ? text.substr(column0) : std::string();
       lines.push_back({std::move(text), platform::foldDosCase(key)});
+      call.step("Zeilen");
     }
     start = end + 1;
   }

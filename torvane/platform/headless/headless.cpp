@@ -4,6 +4,7 @@
 
 #include "torvane/platform/bios/bios_keys.hpp"
 #include "torvane/platform/bios/screen_svg.hpp"
+#include "torvane/platform/machine/unwind.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::platform {
@@ -28,7 +29,15 @@ void Headless::deliverFront() {
   steps_.pop_front();
   lastDelivery_ms_ = now_ms_;
   for (const auto& e : step.events) platform::deliver(*machine_, e);
+  if (step.stopSignal != 0) pendingStop_ = step.stopSignal;
   if (step.action) step.action(*this);
+}
+
+void Headless::checkStop(Machine&) {
+  if (pendingStop_ == 0) return;
+  const int signal = pendingStop_;
+  pendingStop_ = 0;
+  throw StopSignal{signal};
 }
 
 std::int64_t Headless::frontDue_ms() const {
@@ -38,7 +47,9 @@ std::int64_t Headless::frontDue_ms() const {
 void Headless::poll(Machine&) {
   if (steps_.empty()) return;
   const Step& step = steps_.front();
-  if (step.action || step.events.empty() || frontDue_ms() > now_ms_) return;
+  if (frontDue_ms() > now_ms_) return;
+  if (step.stopSignal != 0) return deliverFront();
+  if (step.action || step.events.empty()) return;
   for (const auto& e : step.events) {
     if (!std::holds_alternative<KeyEvent>(e)) return;  // clicks and moves wait for the idle wait
   }
@@ -55,6 +66,7 @@ void Headless::idle(Machine&, std::optional<std::int64_t> deadline_ms) {
     }
     now_ms_ = std::max(now_ms_, due);
     deliverFront();
+    checkStop(*machine_);
     return;
   }
   if (!deadline_ms) {
@@ -90,6 +102,12 @@ Headless& Headless::type(std::string_view cp437) {
                        KeyEvent{charKey(static_cast<std::uint8_t>(ch))});
   }
   return events(std::move(batch));
+}
+
+Headless& Headless::stop(int signal) {
+  Step s;
+  s.stopSignal = signal;
+  return add(std::move(s));
 }
 
 Headless& Headless::key(std::uint16_t word, bool shift, bool ctrl, bool alt) {

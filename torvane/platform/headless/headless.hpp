@@ -63,6 +63,11 @@ class Headless final : public Host {
   Headless& wait(double seconds);  // the next step arrives this much later
   Headless& run(std::function<void(Headless&)> action);  // a step that runs code
   Headless& events(std::vector<InputEvent> batch);       // one step of raw events
+  // Ctrl+C (or another stop signal) as the terminal back end reports it: the program is
+  // asked to stop. Due as a step of keys is, so it also arrives while a long command
+  // works: the command's next check (Host::checkStop) or the next idle wait throws
+  // StopSignal.
+  Headless& stop(int signal = 2 /* SIGINT */);
 
   bool scriptDone() const { return steps_.empty(); }
   std::size_t idleCalls() const { return idleCalls_; }
@@ -85,12 +90,14 @@ class Headless final : public Host {
     double delay_s = 0;
     std::vector<InputEvent> events;
     std::function<void(Headless&)> action;
+    int stopSignal = 0;
   };
   static constexpr std::int64_t kStart_ms = 1'000'000;
 
   Instant now() override;
   void idle(Machine&, std::optional<std::int64_t> deadline_ms) override;
   void poll(Machine&) override;
+  void checkStop(Machine&) override;
   Headless& add(Step step);
   std::int64_t frontDue_ms() const;
   void deliverFront();
@@ -104,6 +111,7 @@ class Headless final : public Host {
   std::int64_t lastDelivery_ms_ = kStart_ms;
   std::size_t idleCalls_ = 0;
   int mouseCol0_ = 0, mouseRow0_ = 0;
+  int pendingStop_ = 0;
 };
 
 }  // namespace torvane::platform

@@ -34,9 +34,12 @@ class Host {
   // The screen's geometry (mode or number of lines) changed.
   virtual void screenGeometryChanged(Machine&) {}
   // Throws StopSignal (unwind.hpp) when the program was asked to stop since the last wait
-  // (Ctrl+C, a signal); never waits. A command that runs without waiting calls it at its
-  // end, so that a Ctrl+C during it stops it and nothing after it.
+  // (Ctrl+C, a signal); never waits, and costs next to nothing when nothing came. A long
+  // command calls it between its steps, so that a Ctrl+C stops it there.
   virtual void checkStop(Machine&) {}
+  // The program took a stop and goes on (the interpreter stopped one command with a
+  // Ctrl+C): a later request to stop counts as a first one again.
+  virtual void stopHandled(Machine&) {}
 };
 
 // The real clocks.

@@ -198,6 +198,12 @@ void TerminalHost::handleSignals(Machine& m) {
   }
 }
 
+void TerminalHost::checkStop(Machine& m) {
+  if (terminal_guard::pending()) handleSignals(m);
+}
+
+void TerminalHost::stopHandled(Machine&) { terminal_guard::stopHandled(); }
+
 bool TerminalHost::readInput(std::int64_t now_ms) {
   char buffer[kReadChunk];
   for (;;) {

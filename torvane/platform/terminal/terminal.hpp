@@ -52,7 +52,8 @@ class TerminalHost final : public Host {
   // deadline it wakes for nothing but input. Throws StopSignal when the program must end.
   void idle(Machine& m, std::optional<std::int64_t> deadline_ms) override;
   void screenGeometryChanged(Machine&) override { renderer_.invalidate(); }
-  void checkStop(Machine& m) override { handleSignals(m); }
+  void checkStop(Machine& m) override;
+  void stopHandled(Machine&) override;
 
   // Brings the terminal up to date with video memory now: one write().
   void flush(Machine& m);

@@ -319,6 +319,13 @@ Events take() {
   return e;
 }
 
+bool pending() { return gStop != 0 || gResized != 0 || gResumed != 0; }
+
+void stopHandled() {
+  HoldAll hold;
+  gStopSeen = 0;
+}
+
 HoldSuspend::HoldSuspend() {
   sigset_t suspend;
   sigemptyset(&suspend);

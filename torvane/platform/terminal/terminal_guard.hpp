@@ -49,6 +49,11 @@ struct Events {
   int stop = 0;          // SIGINT, SIGTERM, SIGHUP or SIGQUIT asked the program to end
 };
 Events take();
+// True when a signal has arrived that take() would report; a read of a flag, nothing more.
+bool pending();
+// The program took the stop that take() reported and goes on: the next request to stop is
+// a first one again (the second in a row ends the program at once).
+void stopHandled();
 
 // While one lives, SIGTSTP waits, so that a suspension never cuts a frame in two.
 class HoldSuspend {
