@@ -50,16 +50,41 @@ std::uint32_t dword(const Memory& mem, FarPtr p, std::uint16_t offset) {
           << 16);
 }
 
+constexpr std::uint8_t kSpecial = attr::kHidden | attr::kSystem | attr::kDirectory;
+
+// Normal files are always found; hidden, system and directory entries only when asked for.
+bool wantedEntry(const DirEntry& e, std::uint8_t wanted) {
+  return (e.info.attributes & kSpecial & ~wanted) == 0;
+}
+
+// The search's next entry that is still there and wanted, into `out`; false when none is
+// left (or the drive no longer has the file system the search began on).
+bool nextEntry(Machine& m, DosState::Search& search, DirEntry& out) {
+  while (search.next < search.ready.size()) {
+    out = search.ready[search.next++];
+    if (wantedEntry(out, search.wanted)) return true;
+  }
+  if (drives(m).fileSystem(search.drive) != search.fs) return false;
+  while (search.next - search.ready.size() < search.names.size()) {
+    DirName& n = search.names[search.next++ - search.ready.size()];
+    out.name = std::move(n.name);
+    out.dosName = std::move(n.dosName);
+    if (failed(search.fs->stat(search.fs->childPath(search.dir, out.name), out.info))) continue;
+    if (wantedEntry(out, search.wanted)) return true;
+  }
+  return false;
+}
+
 // Hands out the search's next entry into the find record, or reports that none is left.
 void handOut(Machine& m, Registers& r, std::uint32_t id) {
   auto& state = dosState(m);
   const auto it = state.searches.find(id);
-  if (it == state.searches.end() || it->second.next >= it->second.entries.size()) {
+  DirEntry e;
+  if (it == state.searches.end() || !nextEntry(m, it->second, e)) {
     if (it != state.searches.end()) state.searches.erase(it);
     return noMoreFiles(r);
   }
   auto& search = it->second;
-  const DirEntry& e = search.entries[search.next++];
   const FarPtr dta = state.dta;
   const auto at = [&](std::uint16_t offset) {
     return static_cast<std::uint16_t>(dta.offset + offset);
@@ -110,28 +135,33 @@ void findFirst(Machine& m, Registers& r) {
   if (pattern.empty()) return noMoreFiles(r);
 
   DosState::Search search;
+  search.drive = dir.drive;
+  search.fs = dir.fs;
+  search.dir = dir.path;
+  search.wanted = wanted;
   if (wanted == attr::kVolumeLabel) {
     // The label alone: the root's label entry, when the file system keeps one.
     const std::string label = dir.fs->label();
     if (label.empty() || !matchesDosPattern(pattern, label)) return noMoreFiles(r);
     EntryInfo labelInfo;
     labelInfo.attributes = attr::kVolumeLabel;
-    search.entries.push_back({label, label, labelInfo});
+    search.ready.push_back({label, label, labelInfo});
+    search.wanted = 0xFF;
   } else {
-    std::vector<DirEntry> all;
-    if (dir.path != dir.fs->root()) addDots(*dir.fs, dir.path, all);
-    std::vector<DirEntry> entries;
-    if (const DosError e = dir.fs->list(dir.path, entries); failed(e)) return reportResult(r, e);
-    for (auto& e : entries) all.push_back(std::move(e));
-    const std::uint8_t special = attr::kHidden | attr::kSystem | attr::kDirectory;
-    for (auto& e : all) {
-      if ((e.info.attributes & special & ~wanted) != 0) continue;
-      bool match = matchesDosPattern(pattern, e.dosName);
+    std::vector<DirEntry> dots;
+    if (dir.path != dir.fs->root()) addDots(*dir.fs, dir.path, dots);
+    for (auto& d : dots) {
+      if (matchesDosPattern(pattern, d.dosName)) search.ready.push_back(std::move(d));
+    }
+    std::vector<DirName> names;
+    if (const DosError e = dir.fs->listNames(dir.path, names); failed(e)) return reportResult(r, e);
+    for (auto& n : names) {
+      bool match = matchesDosPattern(pattern, n.dosName);
       if (!match && !hasWildcards(pattern)) {
-        const auto asDos = hostNameToDos(e.name);
+        const auto asDos = hostNameToDos(n.name);
         match = asDos && sameDosName(*asDos, pattern);
       }
-      if (match) search.entries.push_back(std::move(e));
+      if (match) search.names.push_back(std::move(n));
     }
   }
 

@@ -36,9 +36,17 @@ inline constexpr std::uint16_t kLength = 0x2B;
 
 struct DosState {
   FarPtr dta = kDefaultDta;
+  // A search hands out what it finds one entry at a time: the names that match are taken
+  // when it begins, and each is looked at only when its turn comes, so that a program that
+  // stops early pays for what it took.
   struct Search {
-    std::vector<DirEntry> entries;  // the matches, taken when the search began
-    std::size_t next = 0;
+    char drive = 0;
+    FileSystem* fs = nullptr;     // the drive's file system when the search began
+    std::string dir;
+    std::uint8_t wanted = 0;      // the attributes asked for (CX)
+    std::vector<DirEntry> ready;  // entries known already: ".", "..", the label
+    std::vector<DirName> names;   // the matching names, looked at in turn
+    std::size_t next = 0;         // into ready, then into names
   };
   std::map<std::uint32_t, Search> searches;  // the latest few, by id
   std::uint32_t nextSearchId = 1;
