@@ -27,7 +27,8 @@ struct OpenFile {
   platform::FileHandle file;
   FileMode mode = FileMode::Input;
   std::int64_t recordLength = 0;
-  bool written = false;        // needs a sync when closed
+  bool written = false;        // needs a sync when closed ...
+  bool durable = true;         // ... unless it is a work file
   RunError writeError{};       // opened for reading only: what a write raises
   bool lastGetShort = false;
   // Input: bytes read and not yet handed out, and where the next read starts.
@@ -107,12 +108,12 @@ platform::OpenMode openModeOf(FileMode mode) {
 bool noDataLeft(const OpenFile& f) { return f.bufferPos >= f.buffer.size() && f.atEnd; }
 
 RunError openOnce(platform::Machine& m, const std::string& name, FileMode mode, int number,
-                  int recordLength, bool create) {
+                  int recordLength, detail::OpenRules rules, bool durable = true) {
   if (!validNumber(number)) return RunError::BadFileNumber;
   if (table(m).files[number]) return RunError::FileAlreadyOpen;
   if (recordLength < 0) return RunError::BadArgument;
   detail::NamedFile named;
-  if (const RunError e = detail::openNamedFile(name, mode, named, create); failed(e)) return e;
+  if (const RunError e = detail::openNamedFile(name, mode, named, rules); failed(e)) return e;
   std::int64_t length = 0;
   if (const DosError e = named.file->length(length); platform::failed(e)) return fromDos(e);
   auto f = std::make_unique<OpenFile>();
@@ -122,6 +123,7 @@ RunError openOnce(platform::Machine& m, const std::string& name, FileMode mode, 
                         ? kRandomDefaultRecordLength
                         : recordLength;
   f->written = mode == FileMode::Output || named.created;
+  f->durable = durable;
   f->writeError = named.writeError;
   f->lastGetShort = length == 0;
   table(m).files[number] = std::move(f);
@@ -186,15 +188,32 @@ RunError removeAll(FileSystem& fs, const std::string& dir,
 
 namespace detail {
 
-RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out, bool create) {
+RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out,
+                       OpenRules rules) {
   if (platform::hasWildcards(name)) return RunError::BadFileName;
   const platform::Location at = platform::drives().resolve(name);
   if (!at) return fromDos(at.error);
+  out.fs = at.fs;
+  out.path = at.path;
+  platform::OpenMode how = openModeOf(mode);
+  how.create = how.create && rules.create;
+  if (rules.exclusive && how.create) {
+    how.exclusive = true;
+    how.truncate = false;
+    const DosError e = at.fs->open(at.path, how, out.file);
+    if (platform::failed(e)) {
+      out.file.reset();
+      return fromDos(e);
+    }
+    out.created = true;
+    out.lengthBefore = 0;
+    return RunError::None;
+  }
   platform::EntryInfo before;
   const bool existed = !platform::failed(at.fs->stat(at.path, before));
-  if (!existed && (mode == FileMode::Input || !create)) return RunError::FileNotFound;
-  platform::OpenMode how = openModeOf(mode);
-  how.create = how.create && create;
+  if (!existed && (mode == FileMode::Input || !how.create)) return RunError::FileNotFound;
+  if (existed && rules.noFollow && before.link) return RunError::PathFileAccess;
+  how.noFollow = rules.noFollow;
   DosError e = at.fs->open(at.path, how, out.file);
   out.writeError = RunError::None;
   if ((e == DosError::AccessDenied || e == DosError::WriteProtected) && existed &&
@@ -215,6 +234,7 @@ RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out, b
     return RunError::PathFileAccess;
   }
   out.created = !existed;
+  out.lengthBefore = existed && mode != FileMode::Output ? static_cast<std::int64_t>(before.size) : 0;
   return RunError::None;
 }
 
@@ -222,12 +242,55 @@ RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out, b
 
 void openFile(const std::string& name, FileMode mode, int number, int recordLength) {
   platform::Machine& m = platform::pc();
-  attempt([&] { return openOnce(m, name, mode, number, recordLength, /*create=*/true); });
+  attempt([&] { return openOnce(m, name, mode, number, recordLength, {}); });
 }
 
 void openExistingFile(const std::string& name, FileMode mode, int number, int recordLength) {
   platform::Machine& m = platform::pc();
-  attempt([&] { return openOnce(m, name, mode, number, recordLength, /*create=*/false); });
+  detail::OpenRules rules;
+  rules.create = false;
+  attempt([&] { return openOnce(m, name, mode, number, recordLength, rules); });
+}
+
+std::string createWorkFile(const std::string& dir, const std::string& base,
+                           const std::string& ext) {
+  const std::string dotExt = ext.empty() ? std::string() : "." + ext;
+  std::string made = dir + base + dotExt;
+  attempt([&] {
+    for (int n = 0; n < 1000; ++n) {
+      const std::string digits = n == 0 ? std::string() : std::to_string(n);
+      const std::string name =
+          dir + base.substr(0, std::min(base.size(), 8 - digits.size())) + digits + dotExt;
+      detail::NamedFile f;
+      detail::OpenRules rules;
+      rules.exclusive = true;
+      const RunError e = detail::openNamedFile(name, FileMode::Output, f, rules);
+      if (e == RunError::FileExists) continue;  // held by anything: the next name
+      if (failed(e)) return e;
+      made = name;
+      return fromDos(f.file->close());
+    }
+    return RunError::FileExists;
+  });
+  return made;
+}
+
+void openWorkFile(const std::string& name, FileMode mode, int number) {
+  platform::Machine& m = platform::pc();
+  detail::OpenRules rules;
+  rules.noFollow = true;
+  attempt([&] {
+    return openOnce(m, name, mode, number, kDefaultRecordLength, rules, /*durable=*/false);
+  });
+}
+
+void removeWorkFile(const std::string& name) {
+  if (name.empty() || platform::hasWildcards(name)) return;
+  const platform::Location at = platform::drives().resolve(name);
+  platform::EntryInfo info;
+  if (!at || platform::failed(at.fs->stat(at.path, info))) return;
+  if (info.link || info.kind != EntryKind::File) return;
+  (void)at.fs->removeFile(at.path);
 }
 
 void closeFile(int number) {
@@ -238,7 +301,7 @@ void closeFile(int number) {
   }
   auto& files = table(m).files;
   if (!files[number]) return;
-  if (files[number]->written) {
+  if (files[number]->written && files[number]->durable) {
     attempt([&] { return files[number] ? fromDos(files[number]->file->sync()) : RunError::None; });
   }
   // The handler may have closed the file itself meanwhile.

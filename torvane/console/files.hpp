@@ -15,7 +15,8 @@
 // Only regular files (or symbolic links to them) open: a directory, FIFO, socket or device
 // is 75 and is never opened in a way that could block or wake a device. Writes go straight
 // to the host; closing a file that was written also makes it durable (fsync), and a failure
-// there is raised, so that no caller reports success for data that did not reach the disk.
+// there is raised, so that no caller reports success for data that did not reach the disk
+// (work files, below, excepted).
 // Host descriptors are not inherited by child processes.
 #include <cstdint>
 #include <string>
@@ -80,6 +81,25 @@ std::int64_t fileLength(int number);
 // DOS directory search matches them; hidden and system files are not matched). No match:
 // 53; a read-only file: 75 (it and the files after it stay).
 void deleteFiles(const std::string& pattern);
+
+// Work files: the short-lived files that the toolkit's own operations write and read back
+// (listings, probes). They never replace, follow or reach through anything of the user's,
+// and are not made durable: nothing of value is lost with them in a crash.
+//
+// Makes a new, empty work file in directory `dir` ("" for the current one, "\" for the
+// current drive's root, "A:\", ...) and returns its name: `base.ext` (ext may be empty),
+// or the first of base1.ext, base2.ext, ... (base shortened to stay an 8.3 name) when
+// anything holds the name already (a file, a directory, a link, even one that leads
+// nowhere). Raises what stops it as openFile does (70 write-protected, 71 not ready, 75
+// refused, 61 disk full, 76 no such directory, ...); on ResumeNext returns the first name.
+std::string createWorkFile(const std::string& dir, const std::string& base,
+                           const std::string& ext);
+// Opens a work file as openFile does, except that a name that is a symbolic link is
+// refused (75), and that closing it does not sync it.
+void openWorkFile(const std::string& name, FileMode mode, int number);
+// Removes work file `name` when it is a regular file and not a link; anything else there
+// is left alone. Raises nothing.
+void removeWorkFile(const std::string& name);
 
 // True when `name` names a file or a directory that is there. Raises nothing: a name that
 // cannot be reached (a drive that is not ready, a bad name) is not there.

@@ -1,6 +1,7 @@
 #pragma once
 // The side of files.cpp that the command interpreter's redirections share, so that both
 // open files the same safe way.
+#include <cstdint>
 #include <string>
 
 #include "torvane/console/errors.hpp"
@@ -24,6 +25,19 @@ struct NamedFile {
   platform::FileHandle file;
   bool created = false;          // the name did not exist before
   RunError writeError{};         // Random/Binary opened for reading only: what a write raises
+  platform::FileSystem* fs = nullptr;  // where the file lies
+  std::string path;
+  std::int64_t lengthBefore = 0;  // its length when it was opened
+};
+
+// How openNamedFile treats the name: `create` a missing file (Output, Append, Random,
+// Binary); `noFollow`: a name that is a symbolic link is refused (75) rather than
+// followed; `exclusive` (with create): the name must be free, anything there already is
+// 58 (file exists), and no link is ever followed.
+struct OpenRules {
+  bool create = true;
+  bool noFollow = false;
+  bool exclusive = false;
 };
 
 // Opens `name` for `mode` as openFile does: only a regular file (or a link to one), looked
@@ -31,6 +45,6 @@ struct NamedFile {
 // names no file is 53 in every mode. A name that came to name another file between the
 // look and the open is refused (75). Returns None, or the error with nothing left open.
 RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out,
-                       bool create = true);
+                       OpenRules rules = {});
 
 }  // namespace torvane::console::detail

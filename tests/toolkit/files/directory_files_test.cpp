@@ -76,6 +76,47 @@ TEST_F(FileListing, MoreThan250FilesKeepTheFirst250AfterAMessage) {
   EXPECT_FALSE(fs::exists(dir.path() / "liste.msk"));
 }
 
+// A path and mask are one argument of the command line: what looks like syntax in them is
+// text. A host folder whose name holds "|", "<" and ">" lists; a name that would have run
+// a second command runs nothing.
+TEST_F(FileListing, NothingInAPathOrMaskActsAsSyntax) {
+  const fs::path odd = dir.path() / "a|b <c> d";
+  fs::create_directory(odd);
+  writeAll(odd / "X.TXT", "xx");
+  listDirectoryFiles("C:" + odd.string() + "/", files, count, "");
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(files[1], "X        TXT         2");
+  fs::create_directory(dir.path() / "inj");
+  for (const char* path : {"D:\\x|ver >D:\\inj\\pwned.txt|\\",
+                                  "D:\\\"|ver >D:\\inj\\pwned.txt|\\"}) {
+    listDirectoryFiles(path, files, count, "");
+    EXPECT_EQ(count, 0) << path;
+    listDirectoryFiles("D:\\", files, count, "x|ver >D:\\inj\\pwned.txt");
+    EXPECT_EQ(count, 0) << path;
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path() / "inj")) << "nothing was made";
+}
+
+// The work file takes a free name whatever holds "liste.msk", and never writes through a
+// link; Ctrl+C during the dir command comes back as kFilesStopped, nothing left behind.
+TEST_F(FileListing, TheWorkFileFollowsNoLinkAndCtrlCStopsTheListing) {
+  TempDir outside;
+  fs::create_symlink(outside.path() / "v2", dir.path() / "liste.msk");
+  fs::create_directory(dir.path() / "LISTE1.MSK");
+  listDirectoryFiles("D:\\", files, count, "");
+  EXPECT_EQ(count, 2);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "liste.msk"));
+  EXPECT_FALSE(fs::exists(outside.path() / "v2"));
+  pc.stop();
+  listDirectoryFiles("D:\\", files, count, "");
+  EXPECT_EQ(count, kFilesStopped);
+  EXPECT_FALSE(fs::exists(dir.path() / "liste2.msk"));
+  pc.stop();
+  std::string name = "D:\\";
+  pickFile(name, files, count, "");
+  EXPECT_EQ(name, ".") << "a stop is a cancel";
+}
+
 TEST_F(FileListing, PickFileGivesNameDotExtension) {
   struct Case {
     int row;  // the entry clicked, 0 for "Abbruch"

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "tests/support/faulty_file_system.hpp"
 #include "tests/support/toolkit_fixture.hpp"
@@ -94,19 +96,81 @@ TEST_F(TreeListing, ADriveWithoutDirectoriesHoldsTheDriveAlone) {
   EXPECT_EQ(l.lines, std::vector<std::string>{""});
 }
 
-// A listing already in the root is read instead of the tree command's, and removed; the
-// user's own "test" and "version.lst" are left as they are.
-TEST_F(TreeListing, AListingInTheRootIsUsedAndUsersFilesStay) {
+// The names of a folder's entries, sorted.
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Whatever holds a work file's name - a file of the user's, a directory, a link to a file
+// elsewhere or to nowhere outside the drive - stays as it was: the listing takes other
+// names, follows no link, and leaves nothing of its own.
+TEST_F(TreeListing, WorkFilesNeverReplaceOrFollowWhatHoldsTheirNames) {
   tree({"REAL"});
-  writeAll(root.path() / "liste.lst",
-           "Auflistung\r\nC:.\r\n\xC3\xC4\xC4\xC4ONE\r\n\xC0\xC4\xC4\xC4TWO\r\n");
-  writeAll(root.path() / "test", "mine");
-  writeAll(root.path() / "version.lst", "also mine");
-  const Listing l = list(pc, "D:");
-  EXPECT_EQ(l.paths, (std::vector<std::string>{"C:", "\\ONE", "\\TWO"}));
-  EXPECT_FALSE(fs::exists(root.path() / "liste.lst"));
-  EXPECT_EQ(readAll(root.path() / "test"), "mine");
-  EXPECT_EQ(readAll(root.path() / "version.lst"), "also mine");
+  const fs::path outside = elsewhere.path() / "target.txt";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::vector<std::string> paths = {"D:", "\\REAL"};
+  };
+  const Case cases[] = {
+      {"the user's files", [&] {
+         writeAll(root.path() / "liste.lst", "Auflistung\r\nC:.\r\n");
+         writeAll(root.path() / "test", "mine");
+         writeAll(root.path() / "version.lst", "also mine");
+       }},
+      {"directories", [&] {
+         for (const char* d : {"LISTE.LST", "VERSION.LST", "TEST"}) fs::create_directory(root.path() / d);
+       }, {"D:", "\\LISTE.LST", "\\REAL", "\\TEST", "\\VERSION.LST"}},
+      {"links to a file", [&] {
+         writeAll(outside, "keep");
+         for (const char* l : {"liste.lst", "version.lst", "test"}) fs::create_symlink(outside, root.path() / l);
+       }},
+      {"links to nowhere", [&] {
+         for (const char* l : {"liste.lst", "version.lst", "test"}) {
+           fs::create_symlink(elsewhere.path() / "v2", root.path() / l);
+         }
+       }},
+  };
+  for (const auto& c : cases) {
+    for (const char* f : {"liste.lst", "version.lst", "test", "LISTE.LST", "VERSION.LST", "TEST"}) {
+      fs::remove_all(root.path() / f);
+    }
+    fs::remove(outside);
+    c.make();
+    const auto before = namesIn(root.path());
+    const auto contents = [&] {
+      std::vector<std::string> texts;
+      for (const char* f : {"liste.lst", "version.lst", "test"}) {
+        const fs::path p = root.path() / f;
+        texts.push_back(fs::is_regular_file(p) ? readAll(p) : std::string());
+      }
+      return texts;
+    }();
+    const Listing l = list(pc, "D:");
+    EXPECT_EQ(l.paths, c.paths) << c.what;
+    EXPECT_EQ(namesIn(root.path()), before) << c.what << ": nothing added, nothing taken";
+    std::vector<std::string> after;
+    for (const char* f : {"liste.lst", "version.lst", "test"}) {
+      const fs::path p = root.path() / f;
+      after.push_back(fs::is_regular_file(p) ? readAll(p) : std::string());
+    }
+    EXPECT_EQ(after, contents) << c.what;
+    EXPECT_FALSE(fs::exists(elsewhere.path() / "v2")) << c.what << ": nothing written off the drive";
+  }
+}
+
+// Ctrl+C while the tree command runs: the listing stops, says so in its count, and leaves
+// the screen, the drive, the directory and the root as they were.
+TEST_F(TreeListing, CtrlCStopsTheListing) {
+  tree({"A/B", "C"});
+  pc.stop();
+  const Listing l = list(pc, "D");
+  EXPECT_EQ(l.count, kTreeStopped);
+  expectNoWorkFiles();
+  EXPECT_EQ(list(pc, "D").count, 4) << "the next listing runs as ever";
 }
 
 TEST_F(TreeListing, MoreThan250DirectoriesKeepTheFirst250) {
@@ -130,7 +194,9 @@ TEST_F(TreeListing, DrivesThatCannotBeListedGiveTheirErrorCodes) {
     DosError fault;
     std::int16_t count;
   };
-  for (const Case c : {Case{DosError::WriteProtected, 969}, Case{DosError::GeneralFailure, 956}}) {
+  // Write-protected, unreadable, a root the user may not write, a full disk.
+  for (const Case c : {Case{DosError::WriteProtected, 969}, Case{DosError::GeneralFailure, 956},
+                       Case{DosError::AccessDenied, 974}, Case{DosError::DiskFull, 960}}) {
     auto faults = std::make_shared<test_support::Faults>();
     faults->openForWriting = c.fault;
     platform::drives().mount('F', std::make_unique<test_support::FaultyFileSystem>(root.str(), faults));

@@ -7,7 +7,6 @@
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/toolkit/dialogs/message_box.hpp"
 #include "torvane/toolkit/dialogs/selection_list.hpp"
-#include "torvane/toolkit/files/work_files_internal.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
 
 namespace torvane::toolkit {
@@ -73,12 +72,12 @@ bool isNoFile(const std::string& line) {
 void listDirectoryFiles(const std::string& path, std::vector<std::string>& files,
                         std::int16_t& count, const std::string& mask) {
   files.assign(kMaxListedFiles + 1, std::string());
-  const std::string work = detail::freeWorkName("", "liste", "msk");
-  const std::string command =
-      (mask.empty() ? "dir " + withoutTrailingBlanks(path)
-                    : withoutTrailingBlanks("dir " + path) + mask) +
-      " > " + work + " | sort";
   count = 0;
+  // The directory and mask as one argument, so that nothing in them is syntax; a name with
+  // a double quote in it cannot be one, and lists nothing.
+  const auto argument = console::quotedArgument(withoutTrailingBlanks(path) + mask);
+  if (!argument) return console::setCursorVisible(false);
+  const std::string work = console::createWorkFile("", "liste", "msk");
   bool tooShort = false;
   console::ErrorScope scope([&] {
     if (console::errorNumber() != RunError::InputPastEnd) return console::passOn();
@@ -86,9 +85,13 @@ void listDirectoryFiles(const std::string& path, std::vector<std::string>& files
     return console::Resolution::Leave;
   });
   scope.run([&] {
-    console::runShell(command);
+    console::runShell("dir " + *argument + " > " + work + " | sort");
+    if (console::lastShellStopped()) {
+      count = kFilesStopped;
+      return;
+    }
     count = 0;
-    console::openFile(work, console::FileMode::Input, kFile);
+    console::openWorkFile(work, console::FileMode::Input, kFile);
     for (int i = 0; i < kHeadItems; ++i) (void)console::readItem(kFile);
     while (!console::endOfFile(kFile)) {
       const std::string line = console::readLine(kFile);
@@ -105,7 +108,7 @@ void listDirectoryFiles(const std::string& path, std::vector<std::string>& files
   });
   if (tooShort) count = 0;
   console::closeFile(kFile);
-  if (console::fileExists(work)) console::deleteFiles(work);
+  console::removeWorkFile(work);
   console::setCursorVisible(false);
 }
 
@@ -114,6 +117,10 @@ void pickFile(std::string& name, std::vector<std::string>& files, std::int16_t& 
   files.assign(kMaxListedFiles + 1, std::string());
   const std::string maskCopy = mask;
   listDirectoryFiles(name, files, count, maskCopy);
+  if (count == kFilesStopped) {  // stopped by the user: as if the choice was cancelled
+    name = ".";
+    return;
+  }
   mouseShow();
   const std::int16_t choice = selectFromList(files, count, 14, 4);
   mouseHide();

@@ -1,6 +1,7 @@
 #include "torvane/toolkit/files/directory_tree.hpp"
 
 #include <array>
+#include <optional>
 
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
@@ -9,7 +10,6 @@
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
-#include "torvane/toolkit/files/work_files_internal.hpp"
 #include "torvane/toolkit/screen/frames.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
 #include "torvane/toolkit/screen/rectangles.hpp"
@@ -25,11 +25,6 @@ constexpr int kFile = kTreeFileNumber;
 constexpr int kMaxDepth = 6;
 constexpr int kNewFormMajor = 4;
 constexpr int kErrorCodeOffset = 899;
-
-// Set by the error handler when an open finds no file.
-struct TreeListingState {
-  bool listingMissing = false;
-};
 
 bool startsWith(const std::string& s, const std::string& prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
@@ -112,8 +107,8 @@ void readSearchPaths(RowWriter& paths, RowWriter& lines) {
 }
 
 // Second pass: the lines of the drawing into column 2.
-void readDrawing(RowWriter& lines) {
-  console::openFile("liste.lst", console::FileMode::Input, kFile);
+void readDrawing(RowWriter& lines, const std::string& listing) {
+  console::openWorkFile(listing, console::FileMode::Input, kFile);
   (void)console::readItem(kFile);
   while (!console::endOfFile(kFile)) {
     std::string line = console::readLine(kFile);
@@ -124,22 +119,31 @@ void readDrawing(RowWriter& lines) {
   }
 }
 
-// The major DOS version from the "ver" command's output, 0 when it shows none.
-int majorVersion(const std::string& versionFile) {
-  console::runShell("ver > " + versionFile);
-  console::openFile("\\" + versionFile, console::FileMode::Input, kFile);
+// The major DOS version from the "ver" command's output, 0 when it shows none; nullopt
+// when the user stopped the command.
+std::optional<int> majorVersion() {
+  const std::string versionFile = console::createWorkFile("\\", "version", "lst");
+  console::runShell("ver > " + versionFile.substr(1));
+  if (console::lastShellStopped()) {
+    console::removeWorkFile(versionFile);
+    return std::nullopt;
+  }
+  console::openWorkFile(versionFile, console::FileMode::Input, kFile);
   (void)console::readItem(kFile);
   const std::string kept = console::readItem(kFile);
   console::closeFile(kFile);
-  console::deleteFiles("\\" + versionFile);
+  console::removeWorkFile(versionFile);
   if (kept.size() < 16 || kept[15] < '0' || kept[15] > '9') return 0;
   return kept[15] - '0';
+}
+
+bool isDriveText(const std::string& d) {
+  return d.size() == 2 && d[1] == ':' && ((d[0] >= 'A' && d[0] <= 'Z') || (d[0] >= 'a' && d[0] <= 'z'));
 }
 
 }  // namespace
 
 void listDirectoryTree(StringTable& table, const std::string& drive, std::int16_t& count) {
-  auto& state = platform::pc().modules.get<TreeListingState>();
   mouseHide();
   std::string screen;
   saveRectangle(1, 1, 25, 80, screen);
@@ -152,50 +156,49 @@ void listDirectoryTree(StringTable& table, const std::string& drive, std::int16_
   table.recreate(kTreeRows, 6);
   count = 0;
 
-  RunError stopped = RunError::None;
-  bool withDrawing = false;
-  bool onListedDrive = false;  // the listed drive's root is current: its liste.lst is ours
-  {
+  RunError stopped = isDriveText(d) ? RunError::None : RunError::DeviceUnavailable;
+  bool interrupted = false;     // the user stopped a command with Ctrl+C
+  bool onListedDrive = false;   // the listed drive's root is current
+  std::string listing;          // the work file that holds the tree, once made
+  if (!failed(stopped)) {
     console::ErrorScope scope([&] {
       switch (console::errorNumber()) {
         case RunError::DiskNotReady:
         case RunError::PermissionDenied:
         case RunError::DeviceIo:
         case RunError::DeviceUnavailable:
+        case RunError::DiskFull:
+        case RunError::PathFileAccess:
+        case RunError::PathNotFound:
+        case RunError::FileNotFound:  // a work file taken away meanwhile
           stopped = console::errorNumber();
           return console::Resolution::Leave;
-        case RunError::FileNotFound:
-          state.listingMissing = true;
-          return console::Resolution::ResumeNext;
         default:
           return console::passOn();
       }
     });
     scope.run([&] {
-      // A drive that is not ready, or write-protected, stops here.
-      const std::string probe = detail::freeWorkName(d + "\\", "test", "");
-      console::openFile(probe, console::FileMode::Output, kFile);
-      console::closeFile(kFile);
-      console::deleteFiles(probe);
+      // A drive that is not ready, write-protected or not writable stops here.
+      console::removeWorkFile(console::createWorkFile(d + "\\", "test", ""));
       console::runShell(d);
       console::runShell("cd \\");
       onListedDrive = true;
 
-      state.listingMissing = false;
-      console::openFile("\\liste.lst", console::FileMode::Input, kFile);
-      console::closeFile(kFile);
-      if (state.listingMissing) console::runShell("tree > liste.lst");
-      console::openFile("\\liste.lst", console::FileMode::Append, kFile);
+      listing = console::createWorkFile("\\", "liste", "lst");
+      console::runShell("tree > " + listing.substr(1));
+      if ((interrupted = console::lastShellStopped())) return;
+      console::openWorkFile(listing, console::FileMode::Append, kFile);
       console::writeLine(kFile, "ENDE");
       console::closeFile(kFile);
 
-      const int major = majorVersion(detail::freeWorkName("\\", "version", "lst").substr(1));
-      console::openFile("\\liste.lst", console::FileMode::Input, kFile);
+      const auto major = majorVersion();
+      if ((interrupted = !major)) return;
+      console::openWorkFile(listing, console::FileMode::Input, kFile);
       RowWriter paths(table, 1), lines(table, 2);
-      if (major >= kNewFormMajor) {
-        withDrawing = readPaths(paths);
+      if (*major >= kNewFormMajor) {
+        const bool withDrawing = readPaths(paths);
         console::closeFile(kFile);
-        if (withDrawing) readDrawing(lines);
+        if (withDrawing) readDrawing(lines, listing);
       } else {
         readSearchPaths(paths, lines);
       }
@@ -214,14 +217,15 @@ void listDirectoryTree(StringTable& table, const std::string& drive, std::int16_
   }
   console::closeFile(kFile);
   console::setColor(7, 0);
-  // Only the listing of the listed drive: a stop before the change of drive leaves the
-  // root of the drive that was current alone.
-  if (onListedDrive && console::fileExists("\\liste.lst")) console::deleteFiles("\\liste.lst");
+  // Only the listing made on the listed drive: a stop before the change of drive leaves
+  // the root of the drive that was current alone.
+  if (onListedDrive && !listing.empty()) console::removeWorkFile(listing);
   platform::drives().restore(where);
   restoreRectangle(1, 1, screen);
   mouseShow();
   console::setCursorVisible(false);
   if (failed(stopped)) count = static_cast<std::int16_t>(number(stopped) + kErrorCodeOffset);
+  if (interrupted) count = kTreeStopped;
 }
 
 }  // namespace torvane::toolkit

@@ -9,7 +9,6 @@
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/toolkit/dialogs/message_box.hpp"
 #include "torvane/toolkit/files/format_dialog.hpp"
-#include "torvane/toolkit/files/work_files_internal.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
 
 namespace torvane::toolkit {
@@ -94,8 +93,6 @@ void readFloppyType(const std::string& drive, std::int16_t& code) {
 void checkDiskWritable(std::string& drive) {
   drive = normalized(drive);
   for (;;) {
-    // A fresh free name each time: the disk in the drive may be another one by now.
-    const std::string probe = detail::freeWorkName(drive + "\\", "test", "");
     console::ErrorScope scope([&] {
       switch (console::errorNumber()) {
         case RunError::DiskNotReady:
@@ -114,22 +111,16 @@ void checkDiskWritable(std::string& drive) {
           return console::passOn();
       }
     });
-    bool created = false;
+    // A fresh free name each time: the disk in the drive may be another one by now.
+    std::string probe;
     const bool again = scope.run([&] {
-      console::openFile(probe, console::FileMode::Output, kProbeFileNumber);
-      created = true;
-      console::closeFile(kProbeFileNumber);
-      console::deleteFiles(probe);
+      probe = console::createWorkFile(drive + "\\", "test", "");
+      console::removeWorkFile(probe);
+      probe.clear();
     });
     if (!again) return;
-    if (created) {
-      // Our own probe, left by a close or removal that failed: it goes before the next try.
-      console::ErrorScope quiet([] { return console::Resolution::Leave; });
-      quiet.run([&] {
-        console::closeFile(kProbeFileNumber);
-        console::deleteFiles(probe);
-      });
-    }
+    // Our own probe, left by a removal that failed: it goes before the next try.
+    if (!probe.empty()) console::removeWorkFile(probe);
   }
 }
 

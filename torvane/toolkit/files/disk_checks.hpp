@@ -6,7 +6,7 @@
 
 namespace torvane::toolkit {
 
-// The file number of the probe file; the application leaves it alone.
+// The file number kept for the probe file; the application leaves it alone.
 inline constexpr std::int16_t kProbeFileNumber = 246;
 
 // The floppy format codes of the disk's boot sector.
@@ -33,9 +33,9 @@ void readFloppyType(const std::string& drive, std::int16_t& code);
 // Diskette einlegen!"), to remove the write protection ("Schreibschutz entfernen!") or to
 // format the disk ("Diskette nicht formatiert. Formatieren?": "Ja" runs formatDialog,
 // "Nein" asks again), trying again after each answer. `drive` ("a", "A:", "B:\DATEN") is
-// written back as letter and colon. Other errors reach the caller's handler. The probe
-// never replaces a file of the user's: when "test" is there already, another free name is
-// taken.
+// written back as letter and colon. Other errors reach the caller's handler. The probe is
+// a work file (console/files.hpp createWorkFile): it never replaces or follows anything of
+// the user's; when "test" is taken, another free name is used.
 void checkDiskWritable(std::string& drive);
 
 }  // namespace torvane::toolkit
