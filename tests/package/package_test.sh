@@ -26,12 +26,18 @@ configure() {
 }
 build() { "$CMAKE" --build "$WORK/$1" -j 4 >>"$WORK/$1.log" 2>&1 || { cat "$WORK/$1.log"; fail "$1 does not build"; }; }
 
-# The program consumer has no terminal here: runProgram says so under the program's name.
+# The program consumers have no terminal here: runProgram says so under the program's
+# name. all_layers_consumer first reports its headless part.
 expect_program_name() {
-  local err status=0
-  err=$("$1" </dev/null 2>&1 >/dev/null) || status=$?
-  [ "$status" = 1 ] || fail "$1 ended with $status"
-  case "$err" in program_consumer:*) ;; *) fail "$1 says: $err" ;; esac
+  local program="$1" name out err status=0
+  name=$(basename "$program")
+  out=$("$program" </dev/null 2>"$program.err") || status=$?
+  err=$(cat "$program.err")
+  [ "$status" = 1 ] || fail "$program ended with $status: $out $err"
+  case "$err" in "$name":*) ;; *) fail "$program says: $err" ;; esac
+  case "$name" in
+    all_layers_consumer) [ "$out" = "all_layers_consumer: headless ok" ] || fail "$program wrote: $out" ;;
+  esac
 }
 
 step "install into a fresh prefix"
@@ -56,6 +62,7 @@ configure installed -DCMAKE_PREFIX_PATH="$PREFIX" || { cat "$WORK/installed.log"
 build installed
 "$WORK/installed/headless_consumer"
 expect_program_name "$WORK/installed/program_consumer"
+expect_program_name "$WORK/installed/all_layers_consumer"
 
 step "find_package(torvane 0.1 COMPONENTS dialogs headless) without pkg-config"
 configure headless -DCMAKE_PREFIX_PATH="$PREFIX" -DHEADLESS_ONLY=ON \
@@ -88,6 +95,7 @@ configure subdirectory -DTORVANE_SOURCE="$SOURCE" || { cat "$WORK/subdirectory.l
 build subdirectory
 "$WORK/subdirectory/headless_consumer"
 expect_program_name "$WORK/subdirectory/program_consumer"
+expect_program_name "$WORK/subdirectory/all_layers_consumer"
 [ ! -e "$WORK/subdirectory/torvane/torvane" ] || fail "the programs are built for a subproject"
 
 step "add_subdirectory without the terminal back end, without pkg-config"
@@ -97,13 +105,16 @@ configure subdirectory-headless -DTORVANE_SOURCE="$SOURCE" -DHEADLESS_ONLY=ON \
 build subdirectory-headless
 "$WORK/subdirectory-headless/headless_consumer"
 
-step "pkg-config"
+step "pkg-config: every layer"
 PC_DIR=$(dirname "$(find "$PREFIX" -name torvane.pc)")
 flags=$(PKG_CONFIG_PATH="$PC_DIR" pkg-config --cflags --libs torvane)
 mkdir -p "$WORK/pkg-config"
-# shellcheck disable=SC2086
-"$CXX" -std=c++20 $CXX_FLAGS "$CONSUMER/headless_consumer.cpp" -o "$WORK/pkg-config/headless_consumer" \
-  $LINK_FLAGS $flags || fail "pkg-config flags: $flags"
+for consumer in headless_consumer all_layers_consumer; do
+  # shellcheck disable=SC2086
+  "$CXX" -std=c++20 $CXX_FLAGS "$CONSUMER/$consumer.cpp" -o "$WORK/pkg-config/$consumer" \
+    $LINK_FLAGS $flags || fail "pkg-config flags: $flags"
+done
 "$WORK/pkg-config/headless_consumer"
+expect_program_name "$WORK/pkg-config/all_layers_consumer"
 
 echo "the package works from outside"
