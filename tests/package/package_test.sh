@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installed package as a project outside Torvane sees it: `cmake --install` into a
 # fresh prefix, then a small consumer configured, built and run against it by
-# find_package (with a version; headless only, without pkg-config), by add_subdirectory,
-# and by pkg-config.
+# find_package (with a version and components; headless only, without pkg-config), by
+# add_subdirectory, and by pkg-config.
 # usage: package_test.sh CMAKE BUILD_DIR SOURCE_DIR GENERATOR CXX BUILD_TYPE CXX_FLAGS LINK_FLAGS
 set -euo pipefail
 CMAKE="$1" BUILD="$2" SOURCE="$3" GENERATOR="$4" CXX="$5" BUILD_TYPE="$6" CXX_FLAGS="$7"
@@ -77,6 +77,14 @@ if configure refused -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_DISABLE_FIND_PACKAGE_
   fail "configured without the terminal library"
 fi
 grep -q "terminal back end needs pkg-config" "$WORK/refused.log" || { cat "$WORK/refused.log"; fail "no reason given"; }
+
+step "an unknown component is named"
+if configure unknown -DCMAKE_PREFIX_PATH="$PREFIX" "-DTORVANE_COMPONENTS=dialogs;bogus"; then
+  fail "configured with component bogus"
+fi
+grep -q "no component bogus" "$WORK/unknown.log" || { cat "$WORK/unknown.log"; fail "bogus not named"; }
+configure known -DCMAKE_PREFIX_PATH="$PREFIX" -DTORVANE_COMPONENTS="dialogs;files;terminal;program" \
+  || { cat "$WORK/known.log"; fail "find_package with known components refused"; }
 
 step "versions: same major and not newer than installed"
 for wanted in 0 0.1.0; do
