@@ -26,7 +26,11 @@ function(torvane_layer name)
 endfunction()
 
 # torvane_program(NAME source... LIBS lib... [MAN page.1.in]): a program of the project,
-# built into the build root and installed with its man page (the version filled in).
+# built into the build root and installed with its man page, in which
+# @PROJECT_VERSION@, @TORVANE_DOC_DIR@ (the installed documentation folder) and the shared
+# text of the machine options (@TORVANE_MAN_MACHINE_SYNOPSIS@, ..._OPTIONS@ and
+# ..._ENVIRONMENT@, from tools/command_line/machine_*.man) are filled in. The page is installed compressed, as Debian wants
+# it; the uncompressed one stays in the build tree's man/ for groff to check.
 function(torvane_program name)
   cmake_parse_arguments(P "" "MAN" "LIBS" ${ARGN})
   add_executable(${name} ${P_UNPARSED_ARGUMENTS})
@@ -36,7 +40,24 @@ function(torvane_program name)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(P_MAN)
     get_filename_component(page ${P_MAN} NAME_WLE)
+    set(TORVANE_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
+    set(shared ${PROJECT_SOURCE_DIR}/tools/command_line)
+    foreach(part SYNOPSIS OPTIONS ENVIRONMENT)
+      string(TOLOWER ${part} file)
+      file(READ ${shared}/machine_${file}.man TORVANE_MAN_MACHINE_${part})
+      string(STRIP "${TORVANE_MAN_MACHINE_${part}}" TORVANE_MAN_MACHINE_${part})
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${shared}/machine_${file}.man)
+    endforeach()
     configure_file(${P_MAN} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
-    install(FILES ${PROJECT_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    torvane_gzip(${PROJECT_BINARY_DIR}/man/${page})
+    install(FILES ${PROJECT_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
 endfunction()
+
+# torvane_gzip(FILE): FILE.gz beside FILE, at configure time, the way Debian compresses
+# documentation (best compression, no name or time stamp inside, so the same bytes every
+# time).
+function(torvane_gzip file)
+  execute_process(COMMAND gzip -9 -n -c ${file} OUTPUT_FILE ${file}.gz COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+

@@ -43,9 +43,12 @@ expect_program_name() {
 step "install into a fresh prefix"
 "$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log"
 for f in bin/torvane bin/torvane-keys bin/torvane-gallery bin/torvane-records \
-         share/man/man1/torvane.1 share/man/man1/torvane-keys.1 \
-         share/man/man1/torvane-gallery.1 share/man/man1/torvane-records.1; do
-  [ -e "$PREFIX/$f" ] || fail "$f is not installed"
+         share/man/man1/torvane.1.gz share/man/man1/torvane-keys.1.gz \
+         share/man/man1/torvane-gallery.1.gz share/man/man1/torvane-records.1.gz \
+         share/doc/torvane/record-format.txt share/doc/torvane/examples/example_form.txt \
+         share/doc/torvane/examples/example_buttons.txt share/doc/torvane/examples/EINFELD.DAT \
+         share/doc/torvane/examples/einknopf.dat; do
+  [ -s "$PREFIX/$f" ] || fail "$f is not installed"
 done
 [ -n "$(find "$PREFIX" -name torvaneConfigVersion.cmake)" ] || fail "no version file"
 [ -n "$(find "$PREFIX" -name torvane.pc)" ] || fail "no pkg-config file"
@@ -56,6 +59,16 @@ done
 [ ! -e "$PREFIX/include/torvane/maximizer" ] || fail "the program's headers are installed"
 grep -q "torvane_warnings" -r "$PREFIX" && fail "the warnings target is installed"
 "$PREFIX/bin/torvane" --version | grep -q "^torvane [0-9]" || fail "installed torvane --version"
+# The man page names what is installed, and every machine option and variable.
+for page in torvane torvane-keys torvane-gallery; do
+  text=$(zcat "$PREFIX/share/man/man1/$page.1.gz")
+  for word in '\-\-drive' '\-\-floppy\-a' '\-\-floppy\-b' '\-\-no\-pointer' TORVANE_DRIVE_ \
+              TORVANE_FLOPPY_A TORVANE_FLOPPY_B; do
+    [[ "$text" == *"$word"* ]] || fail "$page.1 does not mention $word"
+  done
+done
+zcat "$PREFIX/share/man/man1/torvane-records.1.gz" | grep -qF 'share/doc/torvane/record\-format.txt' \
+  || fail "torvane-records.1 does not point at the installed record format"
 
 step "find_package(torvane 0.1): the whole toolkit"
 configure installed -DCMAKE_PREFIX_PATH="$PREFIX" || { cat "$WORK/installed.log"; fail "configure"; }
