@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 # The fuzz targets need clang; `make test` runs them when it is there.
 FUZZ_CXX ?= $(shell command -v clang++ || command -v clang++-14)
 
-.PHONY: all build deps run test fuzz-test gallery keys clean
+.PHONY: all build deps run test fuzz-test gallery keys package clean
 
 all: build
 
@@ -43,5 +43,15 @@ keys: deps
 	@$(MAKE) --no-print-directory build
 	./build/torvane-keys
 
+# The Debian packages torvane and torvane-dev in build-package/packages/: a build of its own
+# for /usr, with Debian's compiler and linker flags (hardening included).
+package: deps
+	DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
+	cmake --preset package \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build build-package -j $(JOBS)
+	cd build-package && cpack
+
 clean:
-	rm -rf build build-fuzz
+	rm -rf build build-fuzz build-package

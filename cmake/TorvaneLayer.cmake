@@ -4,7 +4,8 @@
 # which is also the name the installed package gives it, so that a program links the same
 # names with add_subdirectory and with find_package. Its users get C++20 and the include
 # root; the project's warnings apply to its own sources only. It is installed into the
-# export set `set` (torvaneTargets by default).
+# export set `set` (torvaneTargets by default), as part of the development component; an
+# install that strips (`cmake --install --strip`, the packages) drops its debug sections.
 function(torvane_layer name)
   cmake_parse_arguments(L "" "EXPORT" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   if(NOT L_EXPORT)
@@ -21,12 +22,15 @@ function(torvane_layer name)
   target_link_libraries(${target} PUBLIC ${L_PUBLIC}
                         PRIVATE ${L_PRIVATE} $<BUILD_INTERFACE:torvane_warnings>)
   install(TARGETS ${target} EXPORT ${L_EXPORT}
-          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+  # CMake strips programs only: a static library keeps its symbol table, but its debug
+  # sections are most of its size.
+  torvane_strip_installed(${CMAKE_INSTALL_LIBDIR} ${target} development --strip-debug)
 endfunction()
 
 # torvane_program(NAME source... LIBS lib... [MAN page.1.in]): a program of the project,
-# built into the build root and installed with its man page, in which
+# built into the build root and installed (runtime component) with its man page, in which
 # @PROJECT_VERSION@, @TORVANE_DOC_DIR@ (the installed documentation folder) and the shared
 # text of the machine options (@TORVANE_MAN_MACHINE_SYNOPSIS@, ..._OPTIONS@ and
 # ..._ENVIRONMENT@, from tools/command_line/machine_*.man) are filled in. The page is installed compressed, as Debian wants
@@ -37,7 +41,8 @@ function(torvane_program name)
   target_link_libraries(${name} PRIVATE ${P_LIBS} torvane_warnings)
   target_compile_definitions(${name} PRIVATE TORVANE_VERSION="${PROJECT_VERSION}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  torvane_strip_installed(${CMAKE_INSTALL_BINDIR} ${name} runtime)
   if(P_MAN)
     get_filename_component(page ${P_MAN} NAME_WLE)
     set(TORVANE_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
@@ -50,7 +55,8 @@ function(torvane_program name)
     endforeach()
     configure_file(${P_MAN} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
     torvane_gzip(${PROJECT_BINARY_DIR}/man/${page})
-    install(FILES ${PROJECT_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+            COMPONENT runtime)
   endif()
 endfunction()
 
@@ -61,3 +67,19 @@ function(torvane_gzip file)
   execute_process(COMMAND gzip -9 -n -c ${file} OUTPUT_FILE ${file}.gz COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
+# torvane_strip_installed(DIR TARGET COMPONENT [strip option...]): when the install strips
+# (`cmake --install --strip`, the packages), also strips the installed file of TARGET in
+# DIR with these options and drops the compiler's .comment section, as Debian's packaging
+# does.
+function(torvane_strip_installed dir target component)
+  if(NOT CMAKE_STRIP)
+    return()
+  endif()
+  string(JOIN " " options ${ARGN})
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" ${options} --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dir}/$<TARGET_FILE_NAME:${target}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()" COMPONENT ${component})
+endfunction()
