@@ -3,5 +3,5 @@
 if(NOT CPACK_DEBIAN_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@]+@[^<>@]+>$")
   message(FATAL_ERROR
     "the packages need a maintainer \"Name <address>\", not \"${CPACK_DEBIAN_PACKAGE_MAINTAINER}\": "
-    "configure with -DTORVANE_PACKAGE_MAINTAINER=\"Name <address>\" (or DEBFULLNAME and DEBEMAIL set)")
+    "configure with -DTORVANE_PACKAGE_MAINTAINER=\"Name <address>\"")
 endif()

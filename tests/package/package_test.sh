@@ -180,8 +180,13 @@ check_subdirectory() {
 # development package unpacked into a scratch root.
 check_debian_packages() {
   step "Debian packages"
-  "$CPACK" -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/deb" >"$WORK/cpack.log" 2>&1 \
-    || { cat "$WORK/cpack.log"; fail "cpack"; }
+  # A build that knows no maintainer (no git identity, no DEBEMAIL) makes no packages;
+  # the test's own then name a stand-in.
+  local maintainer=()
+  grep -q "^TORVANE_PACKAGE_MAINTAINER:STRING=.*@" "$BUILD/CMakeCache.txt" \
+    || maintainer=(-D "CPACK_DEBIAN_PACKAGE_MAINTAINER=Package test <package-test@example.org>")
+  "$CPACK" -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/deb" "${maintainer[@]}" \
+    >"$WORK/cpack.log" 2>&1 || { cat "$WORK/cpack.log"; fail "cpack"; }
   local runtime dev
   runtime=$(echo "$WORK"/deb/torvane_*.deb)
   dev=$(echo "$WORK"/deb/torvane-dev_*.deb)
