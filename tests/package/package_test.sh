@@ -190,7 +190,7 @@ check_debian_packages() {
   local runtime dev
   runtime=$(echo "$WORK"/deb/torvane_*.deb)
   dev=$(echo "$WORK"/deb/torvane-dev_*.deb)
-  [ -f "$runtime" ] && [ -f "$dev" ] || fail "cpack made no torvane and torvane-dev packages"
+  if [ ! -f "$runtime" ] || [ ! -f "$dev" ]; then fail "cpack made no torvane and torvane-dev packages"; fi
   dpkg-deb -c "$runtime" | awk '{print $6}' >"$WORK/deb/runtime.files"
   dpkg-deb -c "$dev" | awk '{print $6}' >"$WORK/deb/dev.files"
   local f
