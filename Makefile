@@ -1,9 +1,11 @@
-# The README's commands: `make run` and `make test`; `make` alone builds build/torvane.
+# The README's commands: `make run` and `make test`; `make` alone builds everything into
+# build/ (the program is build/torvane). One build tree serves all of them: `make run`
+# builds only what torvane needs, and `make test` then builds the rest.
 JOBS ?= $(shell nproc)
 # The fuzz targets need clang; `make test` runs them when it is there.
 FUZZ_CXX ?= $(shell command -v clang++ || command -v clang++-14)
 
-.PHONY: all build deps run test fuzz-test gallery keys clean
+.PHONY: all build deps run test fuzz-test gallery keys package clean
 
 all: build
 
@@ -16,9 +18,12 @@ build: build/build.ninja
 deps:
 	@tools/install-deps
 
+# program NAME: builds the program NAME and what it links, nothing else, and starts it.
+program = $(MAKE) --no-print-directory build/build.ninja && \
+	cmake --build build -j $(JOBS) --target $(1) && ./build/$(1)
+
 run: deps
-	@$(MAKE) --no-print-directory build
-	./build/torvane
+	@$(call program,torvane)
 
 test: deps
 	@$(MAKE) --no-print-directory build
@@ -36,12 +41,20 @@ else
 endif
 
 gallery: deps
-	@$(MAKE) --no-print-directory build
-	./build/torvane-gallery
+	@$(call program,torvane-gallery)
 
 keys: deps
-	@$(MAKE) --no-print-directory build
-	./build/torvane-keys
+	@$(call program,torvane-keys)
+
+# The Debian packages torvane and torvane-dev in build-package/packages/: a build of its own
+# for /usr, with Debian's compiler and linker flags (hardening included).
+package: deps
+	DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
+	cmake --preset package \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build build-package -j $(JOBS)
+	cd build-package && cpack
 
 clean:
-	rm -rf build build-fuzz
+	rm -rf build build-fuzz build-package

@@ -1,8 +1,14 @@
 #include "tools/command_line/command_line.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace torvane::tools {
 namespace {
@@ -26,6 +32,90 @@ TEST(PrintableArgument, LeavesNoControlCharacterForTheTerminal) {
   for (const auto& c : kCases) {
     EXPECT_EQ(printableArgument(c.argument), c.shown) << c.shown;
   }
+}
+
+// The machine's environment variables, set for one case and cleared afterwards.
+class MachineEnvironment {
+ public:
+  static constexpr const char* kVariables[] = {"TORVANE_FLOPPY_A", "TORVANE_FLOPPY_B",
+                                               "TORVANE_DRIVE_D", "TORVANE_DRIVE_Z"};
+  MachineEnvironment() { clear(); }
+  ~MachineEnvironment() { clear(); }
+  MachineEnvironment(const MachineEnvironment&) = delete;
+  MachineEnvironment& operator=(const MachineEnvironment&) = delete;
+  static void clear() {
+    for (const char* v : kVariables) ::unsetenv(v);
+  }
+};
+
+struct Outcome {
+  std::optional<int> status;
+  std::string message;  // standard error
+};
+
+Outcome takeMachineOptionsOf(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "prog");
+  std::vector<char*> argv;
+  for (auto& a : arguments) argv.push_back(a.data());
+  int argc = static_cast<int>(argv.size());
+  MachineArguments machine;
+  testing::internal::CaptureStderr();
+  const auto status = takeMachineOptions(argc, argv.data(), "prog", machine);
+  return {status, testing::internal::GetCapturedStderr()};
+}
+
+// A variable the platform would drop without a word is refused at the program's start,
+// with the very message and status of the option that stands for it; a good value, an
+// empty one and an option that replaces the variable pass.
+TEST(MachineOptions, RefuseABadVariableAsItsOption) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("torvane-machine-options-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string dir = folder.string(), image = (folder / "disk.img").string();
+  std::ofstream(image) << "";
+  const std::string missing = dir + "/missing";
+  struct Case {
+    const char* variable;
+    std::string value;
+    std::vector<std::string> options;    // the same refusal as the variable, or none
+    std::vector<std::string> replacing;  // an option that makes the variable harmless
+  };
+  const Case kCases[] = {
+      {"TORVANE_DRIVE_D", missing, {"--drive", "D:=" + missing}, {"--drive", "d:=" + dir}},
+      {"TORVANE_DRIVE_Z", image, {"--drive", "Z:=" + image}, {"--drive", "Z:=" + dir}},
+      {"TORVANE_DRIVE_D", dir + "/[2J", {"--drive", "D:=" + dir + "/[2J"}, {}},
+      {"TORVANE_FLOPPY_A", missing, {"--floppy-a", missing}, {"--floppy-a", image}},
+      {"TORVANE_FLOPPY_B", dir, {"--floppy-b", dir}, {"--floppy-b", image}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    MachineEnvironment environment;
+    const Outcome byOption = takeMachineOptionsOf(c.options);
+    EXPECT_EQ(byOption.status, 2);
+    EXPECT_TRUE(byOption.message.starts_with("prog: no ")) << byOption.message;
+    EXPECT_EQ(byOption.message.find('\x1b'), std::string::npos) << byOption.message;
+
+    ::setenv(c.variable, c.value.c_str(), 1);
+    const Outcome byVariable = takeMachineOptionsOf({});
+    EXPECT_EQ(byVariable.status, 2);
+    EXPECT_EQ(byVariable.message, byOption.message);
+    if (!c.replacing.empty()) {
+      const Outcome replaced = takeMachineOptionsOf(c.replacing);
+      EXPECT_EQ(replaced.status, std::nullopt) << replaced.message;
+    }
+  }
+  for (const auto& [variable, value] : {std::pair{"TORVANE_DRIVE_D", dir},
+                                        {"TORVANE_DRIVE_D", ""},
+                                        {"TORVANE_FLOPPY_A", image},
+                                        {"TORVANE_FLOPPY_B", ""}}) {
+    MachineEnvironment environment;
+    ::setenv(variable, value.c_str(), 1);
+    const Outcome accepted = takeMachineOptionsOf({});
+    EXPECT_EQ(accepted.status, std::nullopt)
+        << variable << "=" << value << ": " << accepted.message;
+    EXPECT_EQ(accepted.message, "");
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

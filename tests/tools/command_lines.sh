@@ -87,6 +87,16 @@ expect 2       ""                          "torvane-records: build takes two arg
 expect 2       ""                          "torvane-records: dump takes buttons or fields, not 'x'" torvane-records dump x f
 expect 1       ""                          "torvane-records: missing.txt: cannot be read" torvane-records build missing.txt out.dat
 
+# The machine's environment variables are refused as their options are, before the screen
+# opens, in every program; --help is still answered.
+#                                  status stdout            stderr                                                   program          arguments
+TORVANE_DRIVE_D=/nonexistent expect 2     ""                "torvane: no folder '/nonexistent' for drive D:"         torvane
+expect                              2     ""                "torvane: no folder '/nonexistent' for drive D:"         torvane          --drive D:=/nonexistent
+TORVANE_DRIVE_Q=/nonexistent expect 2     ""                "torvane-keys: no folder '/nonexistent' for drive Q:"    torvane-keys
+TORVANE_FLOPPY_B=/nonexistent expect 2    ""                "torvane-gallery: no image file '/nonexistent' for drive B:" torvane-gallery
+expect                              2     ""                "torvane-gallery: no image file '/nonexistent' for drive B:" torvane-gallery --floppy-b /nonexistent
+TORVANE_DRIVE_D=/nonexistent expect 0     "usage: torvane " ""                                                       torvane          --help
+
 #    status  stderr                                               program          arguments
 full 1       "torvane: cannot write to standard output"           torvane          --help
 full 1       "torvane: cannot write to standard output"           torvane          --version

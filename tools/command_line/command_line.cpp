@@ -1,12 +1,12 @@
 #include "tools/command_line/command_line.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace torvane::tools {
 
@@ -67,6 +67,29 @@ bool isFolder(const char* path) {
   return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 char upperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The refusals, the same for an option and for the environment variable it stands for.
+std::string noImage(std::string_view image, char drive) {
+  return "no image file '" + printableArgument(image) + "' for drive " + drive + ":";
+}
+std::string noFolder(std::string_view folder, char drive) {
+  return "no folder '" + printableArgument(folder) + "' for drive " + drive + ":";
+}
+
+// The platform reads these variables when a machine starts and drops a value it cannot
+// use without a word; they are checked here once, as their options are. Empty counts as
+// not set.
+std::optional<int> checkMachineEnvironment(std::string_view name) {
+  for (const char drive : {'A', 'B'}) {
+    const char* image = std::getenv((std::string("TORVANE_FLOPPY_") + drive).c_str());
+    if (image && *image && !isFile(image)) return fail(name, noImage(image, drive), 2);
+  }
+  for (char drive = 'D'; drive <= 'Z'; ++drive) {
+    const char* folder = std::getenv((std::string("TORVANE_DRIVE_") + drive).c_str());
+    if (folder && *folder && !isFolder(folder)) return fail(name, noFolder(folder, drive), 2);
+  }
+  return std::nullopt;
+}
 }  // namespace
 
 std::optional<int> takeMachineOptions(int& argc, char** argv, std::string_view name,
@@ -79,29 +102,27 @@ std::optional<int> takeMachineOptions(int& argc, char** argv, std::string_view n
     } else if (a == "--floppy-a" || a == "--floppy-b") {
       if (i + 1 >= argc) return fail(name, std::string(a) + " needs an image file (try --help)", 2);
       const char* image = argv[++i];
-      if (!isFile(image)) {
-        return fail(name, "no image file '" + printableArgument(image) + "' for " + std::string(a), 2);
-      }
-      ::setenv(a == "--floppy-a" ? "TORVANE_FLOPPY_A" : "TORVANE_FLOPPY_B", image, 1);
+      const char drive = a == "--floppy-a" ? 'A' : 'B';
+      if (!isFile(image)) return fail(name, noImage(image, drive), 2);
+      ::setenv((std::string("TORVANE_FLOPPY_") + drive).c_str(), image, 1);
     } else if (a == "--drive") {
       if (i + 1 >= argc) return fail(name, "--drive needs L:=DIR (try --help)", 2);
       const std::string_view mount = argv[++i];
       const char letter = mount.empty() ? 0 : upperLetter(mount[0]);
       if (mount.size() < 4 || letter < 'D' || letter > 'Z' || mount.substr(1, 2) != ":=") {
-        return fail(name, "--drive wants L:=DIR with L one of D to Z, not '" +
-                              printableArgument(mount) + "'", 2);
+        return fail(
+            name,
+            "--drive wants L:=DIR with L one of D to Z, not '" + printableArgument(mount) + "'", 2);
       }
       const std::string folder(mount.substr(3));
-      if (!isFolder(folder.c_str())) {
-        return fail(name, "no folder '" + printableArgument(folder) + "' for drive " + letter + ":", 2);
-      }
+      if (!isFolder(folder.c_str())) return fail(name, noFolder(folder, letter), 2);
       ::setenv((std::string("TORVANE_DRIVE_") + letter).c_str(), folder.c_str(), 1);
     } else {
       argv[kept++] = argv[i];
     }
   }
   argc = kept;
-  return std::nullopt;
+  return checkMachineEnvironment(name);
 }
 
 std::optional<int> takeArguments(int& argc, char** argv, const ProgramText& program,

@@ -41,11 +41,14 @@ inline constexpr std::string_view kMachineOptionsHelp =
     "                      empty one an unformatted disk\n"
     "  --drive L:=DIR      the host folder DIR as drive L: (D: to Z:)\n"
     "The floppy and drive options do what the environment variables TORVANE_FLOPPY_A,\n"
-    "TORVANE_FLOPPY_B and TORVANE_DRIVE_L do.\n";
+    "TORVANE_FLOPPY_B and TORVANE_DRIVE_L do; an option wins over its variable, and a\n"
+    "variable that names no image file or folder is refused as the option would be.\n";
 
 // Takes the machine options out of argv (the other arguments stay, in their order, and
-// argc counts them): none, or the exit status after a message for an option that cannot
-// be used.
+// argc counts them), then checks the environment variables they stand for
+// (TORVANE_FLOPPY_A, _B, TORVANE_DRIVE_D .. _Z): none, or the exit status 2 after a
+// message for an option or a variable that cannot be used, the same message for both
+// ("no folder 'DIR' for drive D:", "no image file 'FILE' for drive A:").
 std::optional<int> takeMachineOptions(int& argc, char** argv, std::string_view name,
                                       MachineArguments& out);
 

@@ -12,9 +12,9 @@ constexpr const char* kHelp =
     "An interactive text-mode program: choose from the menu, type the path of a saved\n"
     "game, and it writes 255 into the game's missile and bomb counts (choice 3) or into\n"
     "its two money bytes (choice 2). Nothing else in the file changes. Work on a copy.\n"
-    "Needs a terminal of at least 80x25. Keys: digits and Enter in the menu, Escape in\n"
-    "the path field to clear it (Escape and Enter on the empty field go back to the menu\n"
-    "without writing), 9 to quit; a mouse click confirms a field.\n"
+    "Needs a terminal of at least 80x25. Keys: a digit and Enter in the menu (9 and\n"
+    "Enter quits); in the path field Escape clears it, and Enter on the empty field goes\n"
+    "back to the menu without writing; a mouse click confirms a field.\n"
     "\n"
     "Machine options:\n";
 }  // namespace
