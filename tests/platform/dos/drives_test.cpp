@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "tests/support/error_printing.hpp"
 #include "tests/support/temp_files.hpp"
@@ -262,6 +263,63 @@ TEST_F(DrivesTest, ListingsShowCapitalsOrUniqueAliasesThatLeadBack) {
   EXPECT_EQ(entries[0].dosName, "TQ");
   EXPECT_EQ(entries[0].info.attributes, 0x10);
   EXPECT_EQ(hostFs.list(dir.str() + "/none", entries), DosError::PathNotFound);
+}
+
+// The aliases of a directory whose names share one stem by the thousand: unique, the same
+// as one name after the other takes the lowest free number would give, and each a name's
+// own while the names after it come and go.
+TEST(DosNames, ThousandsOfNamesWithOneStemGetUniqueAliasesAsOneByOne) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 1500; ++i) names.push_back("a long file name number " + std::to_string(i) + ".text.bak");
+  names.push_back("ALONG~12.BAK");  // a real 8.3 name among them holds its own
+  names.push_back("alongf~1.bak");  // and so does its lower-case form, as its capitals
+  std::sort(names.begin(), names.end());
+  const std::vector<std::string> aliases = dosNamesOf(names);
+  std::set<std::string> taken;
+  for (const auto& n : names) {
+    if (const auto plain = plainDosName(n)) taken.insert(*plain);
+  }
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const auto plain = plainDosName(names[i]);
+    const std::string expected = plain ? *plain : shortAlias(names[i], taken);
+    ASSERT_EQ(aliases[i], expected) << names[i];
+    EXPECT_TRUE(seen.insert(aliases[i]).second) << "twice: " << aliases[i];
+  }
+  // The last hundred long names go (the plain name sorts after them): every name before
+  // them keeps its alias.
+  ASSERT_EQ(names.back(), "alongf~1.bak");
+  std::vector<std::string> fewer(names.begin(), names.end() - 101);
+  fewer.push_back(names.back());
+  const auto kept = dosNamesOf(fewer);
+  EXPECT_TRUE(std::equal(kept.begin(), kept.end() - 1, aliases.begin()));
+  EXPECT_EQ(kept.back(), "ALONGF~1.BAK");
+}
+
+// A directory's names are worked out once and kept while it stays as it is; any change
+// to it is seen at the next lookup, also one made at once after a listing.
+TEST_F(DrivesTest, ANewNameIsFoundRightAfterAListing) {
+  HostFileSystem hostFs;
+  std::vector<DirEntry> entries;
+  const auto aliasOf = [&](const std::string& host) {
+    EXPECT_EQ(hostFs.list(dir.str(), entries), DosError::None);
+    for (const auto& e : entries) {
+      if (e.name == host) return e.dosName;
+    }
+    return std::string();
+  };
+  const std::string first = aliasOf("Long File Name.txt");
+  usleep(150'000);  // the listing is kept from now on
+  EXPECT_EQ(aliasOf("Long File Name.txt"), first);
+  for (const char* n : {"Long File Nib.txt", "Long File Nomad.txt"}) {
+    writeAll(dir.path() / n);
+    const std::string alias = aliasOf(n);
+    ASSERT_FALSE(alias.empty()) << n;
+    EXPECT_EQ(d.resolve(dir.str() + "/" + alias).path, dir.str() + "/" + n);
+  }
+  fs::rename(dir.path() / "Long File Nib.txt", dir.path() / "Long File Nub.txt");
+  EXPECT_TRUE(aliasOf("Long File Nib.txt").empty());
+  EXPECT_FALSE(aliasOf("Long File Nub.txt").empty());
 }
 
 TEST(DosNames, PatternsMatchAsADirectorySearchDoes) {
