@@ -204,5 +204,67 @@ TEST_F(Shell, FailingRedirectionsRaiseTheirErrors) {
   EXPECT_EQ(pc.text().find("nie"), std::string::npos);  // the rest of the line did not run
 }
 
+// Ctrl+C while a command works: the command stops at its next step with "^C", the rest of
+// the line does not run, and no half-written output stays: a file its redirection made is
+// gone, one it emptied stays empty, one it appended to has its old length again.
+TEST_F(Shell, CtrlCStopsTheCommandAndLeavesNoHalfWrittenOutput) {
+  int steps = 0;
+  registerShellCommand("long", [&](ShellCall& call) {
+    for (int i = 0; i < 1000; ++i) {
+      call.output += std::string(100, 'x') + "\r\n";
+      ++steps;
+      if (i == 700) pc.stop();  // Ctrl+C, after a first part went into the file
+      call.step("Zeilen");
+    }
+  });
+  const std::string made = dir / "made.txt", emptied = dir / "emptied.txt", grown = dir / "grown.txt";
+  test_support::writeAll(emptied, "old");
+  test_support::writeAll(grown, "old");
+  struct Case {
+    std::string line, file;
+    bool exists;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"long > " + made + " | say nie", made, false, ""},
+      {"long > " + emptied, emptied, true, ""},
+      {"long >> " + grown, grown, true, "old"},
+  };
+  for (const auto& c : cases) {
+    steps = 0;
+    runShell(c.line);
+    EXPECT_TRUE(lastShellStopped()) << c.line;
+    EXPECT_EQ(steps, 701) << c.line;
+    EXPECT_EQ(fs::exists(c.file), c.exists) << c.line;
+    if (c.exists) {
+      EXPECT_EQ(readAll(c.file), c.content) << c.line;
+    }
+  }
+  EXPECT_NE(pc.text().find("^C"), std::string::npos);
+  EXPECT_EQ(pc.text().find("nie"), std::string::npos);
+  runShell("say weiter");
+  EXPECT_FALSE(lastShellStopped());
+  EXPECT_NE(pc.text().find("weiter"), std::string::npos) << "the program goes on";
+}
+
+// A command at work longer than half a second shows the count of its steps below the
+// cursor, and the row comes back when it is done.
+TEST_F(Shell, ALongCommandShowsItsCountAndPutsTheRowBack) {
+  printText("davor", true);
+  const std::string rowBefore = pc.row(3);
+  std::string seen;
+  registerShellCommand("slow", [&](ShellCall& call) {
+    for (int i = 0; i < 9; ++i) {
+      usleep(100'000);
+      call.step("Dinge");
+    }
+  });
+  pc.run([&](Headless& h) { seen = h.row(3); });  // at the command's first look at the screen
+  runShell("slow > nul");
+  EXPECT_NE(seen.find(" 5 Dinge "), std::string::npos) << seen;
+  EXPECT_EQ(pc.row(3), rowBefore);
+  EXPECT_EQ(cursorRow(), 2);
+}
+
 }  // namespace
 }  // namespace torvane::console
