@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 
 #include "tests/support/temp_files.hpp"
@@ -71,6 +72,98 @@ TEST(Errors, TheProgramFrameTakesEveryWayAProgramEnds) {
     EXPECT_EQ(out.status, c.status) << c.name;
     EXPECT_EQ(out.signal, c.signal) << c.name;
     EXPECT_EQ(out.message, c.message) << c.name;
+  }
+}
+
+// An inner handler that does not take the error hands it on with passOn, and the outer
+// handler's answer decides: Retry runs the failing operation again, ResumeNext lets it
+// return as if done, Leave unwinds to the outer scope, past the inner one.
+TEST(Errors, PassOnAnswersAsTheOuterHandlerDoes) {
+  Headless pc;
+  TempWorkDir dir;
+  struct Case {
+    Resolution outer;
+    int innerCalls, outerCalls;
+    bool innerRan, leftOuter;
+  };
+  const Case cases[] = {
+      {Resolution::Retry, 1, 1, true, false},  // the outer handler made the file: found now
+      {Resolution::ResumeNext, 1, 1, true, false},
+      {Resolution::Leave, 1, 1, false, true},
+  };
+  for (const auto& c : cases) {
+    int inner = 0, outer = 0;
+    bool innerRan = false;
+    ErrorScope outerScope([&] {
+      ++outer;
+      if (c.outer == Resolution::Retry) test_support::writeAll(dir.path() / "late.txt", "x");
+      return c.outer;
+    });
+    const bool left = outerScope.run([&] {
+      ErrorScope innerScope([&] {
+        ++inner;
+        EXPECT_EQ(errorNumber(), RunError::FileNotFound);
+        return passOn();
+      });
+      innerScope.run([&] {
+        openFile("late.txt", FileMode::Input, 1);
+        closeFile(1);
+        innerRan = true;
+      });
+    });
+    std::filesystem::remove(dir.path() / "late.txt");
+    EXPECT_EQ(inner, c.innerCalls) << static_cast<int>(c.outer);
+    EXPECT_EQ(outer, c.outerCalls) << static_cast<int>(c.outer);
+    EXPECT_EQ(innerRan, c.innerRan) << static_cast<int>(c.outer);
+    EXPECT_EQ(left, c.leftOuter) << static_cast<int>(c.outer);
+    EXPECT_EQ(errorNumber(), RunError::None);
+  }
+}
+
+// Every host error the system knows, through both tables: errno to the DOS error code,
+// and that to the run-time error number a program sees.
+TEST(Errors, HostErrorsBecomeDosCodesAndRunTimeErrorsCaseByCase) {
+  using platform::DosError;
+  struct Case {
+    int host;
+    DosError dos;
+    int runTime;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {0,            DosError::None,             0},
+      {ENOENT,       DosError::FileNotFound,     53},
+      {ENOTDIR,      DosError::PathNotFound,     76},
+      {EACCES,       DosError::AccessDenied,     75},
+      {EPERM,        DosError::AccessDenied,     75},
+      {EISDIR,       DosError::AccessDenied,     75},
+      {ETXTBSY,      DosError::AccessDenied,     75},
+      {EBUSY,        DosError::AccessDenied,     75},
+      {EAGAIN,       DosError::AccessDenied,     75},
+      {ELOOP,        DosError::AccessDenied,     75},
+      {ENOTEMPTY,    DosError::AccessDenied,     75},
+      {EEXIST,       DosError::FileExists,       58},
+      {EROFS,        DosError::WriteProtected,   70},
+      {ENOSPC,       DosError::DiskFull,         61},
+      {EDQUOT,       DosError::DiskFull,         61},
+      {EFBIG,        DosError::DiskFull,         61},
+      {EIO,          DosError::GeneralFailure,   57},
+      {ESTALE,       DosError::GeneralFailure,   57},
+      {ENXIO,        DosError::InvalidDrive,     68},
+      {ENODEV,       DosError::InvalidDrive,     68},
+      {ENOMEDIUM,    DosError::NotReady,         71},
+      {ENAMETOOLONG, DosError::InvalidName,      64},
+      {EMFILE,       DosError::TooManyOpenFiles, 67},
+      {ENFILE,       DosError::TooManyOpenFiles, 67},
+      {ENOMEM,       DosError::OutOfMemory,      7},
+      {EBADF,        DosError::InvalidHandle,    52},
+      {EINVAL,       DosError::InvalidParameter, 5},
+      {EPROTO,       DosError::AccessDenied,     75},  // one the table does not know
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::dosErrorFromErrno(c.host), c.dos) << "errno " << c.host;
+    EXPECT_EQ(number(runErrorFromDos(c.dos)), c.runTime) << "errno " << c.host;
   }
 }
 

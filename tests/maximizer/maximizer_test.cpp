@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/faulty_file_system.hpp"
 #include "tests/support/screen_snapshot.hpp"
 #include "tests/support/screen_text.hpp"
 #include "tests/support/temp_files.hpp"
@@ -16,6 +17,7 @@
 #include "torvane/maximizer/main_menu.hpp"
 #include "torvane/maximizer/saved_game_patch.hpp"
 #include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"
 
 namespace torvane::maximizer {
@@ -239,6 +241,30 @@ TEST(PatchSavedGame, FailedWriteShowsTheErrorOnceAndNoConfirmation) {
   EXPECT_TRUE(pc.scriptDone());
   EXPECT_LT(pc.elapsed_ms(), 4000) << "the error line was shown once";
   EXPECT_EQ(readAll(file), sample(200));
+}
+
+// The bytes reach the disk only when the close makes them durable: a sync that fails is a
+// failed patch, shown once, with no confirmation.
+TEST(PatchSavedGame, FailedSyncAtTheCloseShowsTheErrorAndNoConfirmation) {
+  TempDir dir;
+  writeAll(dir.path() / "q.sav", sample());
+  Headless pc;
+  auto faults = std::make_shared<test_support::Faults>();
+  faults->sync = platform::DosError::GeneralFailure;
+  platform::drives().mount('D', std::make_unique<test_support::FaultyFileSystem>(dir.str(), faults));
+  int errorLines = 0;
+  pc.type("3").key(keys::kEnter).type("D:\\Q.SAV").key(keys::kEnter);
+  pc.run([&](Headless& h) {
+    expectTextAt(h, 10, 10, "Error in path / file. Please verify.");
+    ++errorLines;
+  });
+  pc.wait(2.5).run([](Headless& h) {
+    EXPECT_EQ(h.text().find("Order will be delivered"), std::string::npos);
+    expectTextAt(h, 12, 30, "9 - Quit");
+  });
+  runToQuit(pc);
+  EXPECT_EQ(errorLines, 1);
+  EXPECT_LT(pc.elapsed_ms(), 4000) << "the error line was shown once";
 }
 
 TEST(PatchSavedGame, EscapeOffersThePathFieldAgainEmpty) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "tests/support/mouse_calls.hpp"
 #include "tests/support/toolkit_fixture.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
@@ -87,12 +90,20 @@ TEST(Buttons, UnknownKindWithAStateLeavesTheCursorAlone) {
   EXPECT_FALSE(pc.cursorVisible());
 }
 
-TEST(Buttons, KeepThePointerAsItWas) {
-  Headless pc;
-  mouseShow();
-  drawButtonState("Go", 5, 10, 1, 1);
-  drawButton("Go", 6, 10, 9);
-  EXPECT_TRUE(pc.machine().mouse.pointerShown());
+// Each drawing hides the pointer once around its writes and shows it again.
+TEST(Buttons, HideThePointerOnceAroundTheirWrites) {
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"drawButtonState", [] { drawButtonState("Go", 5, 10, 1, 1); }},
+      {"drawButton", [] { drawButton("Go", 6, 10, 9); }},
+  };
+  for (const auto& [name, draw] : cases) {
+    Headless pc;
+    mouseShow();
+    test_support::MouseCalls calls(pc.machine());
+    draw();
+    EXPECT_EQ(calls.functions, (std::vector<int>{2, 1})) << name;
+    EXPECT_TRUE(pc.machine().mouse.pointerShown()) << name;
+  }
 }
 
 TEST(Buttons, ButtonOnTheLastRowDoesNotScroll) {

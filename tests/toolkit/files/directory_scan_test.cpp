@@ -73,6 +73,34 @@ TEST_F(Scan, EntriesWhoseAttributesShareABitWithTheMask) {
   EXPECT_TRUE(scan(dir.str() + "/*.TXT", 0x10).empty()) << "the dots match no extension";
 }
 
+// Hidden (02h) and system (04h) go into their own columns, beside archive and read-only,
+// for the values that show flags at all; 30h (directory and archive) shows none.
+TEST_F(Scan, HiddenAndSystemFlagsHaveColumnsOfTheirOwn) {
+  struct Case {
+    const char* name;
+    std::uint8_t attributes;
+    Row row;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"H.TXT",  0x02, {"H.TXT",  " 1", " 0", " 0", " 1", " 0"}},
+      {"S.TXT",  0x04, {"S.TXT",  " 1", " 0", " 0", " 0", " 1"}},
+      {"HS.TXT", 0x06, {"HS.TXT", " 1", " 0", " 0", " 1", " 1"}},
+      {"AH.TXT", 0x22, {"AH.TXT", " 1", " 1", " 0", " 1", " 0"}},
+      {"AS.TXT", 0x27, {"AS.TXT", " 1", " 1", " 1", " 1", " 1"}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    writeAll(dir.path() / c.name, "x");
+    if (!withAttributes(dir.path() / c.name, c.attributes)) {
+      GTEST_SKIP() << "the file system here keeps no DOS attribute bits";
+    }
+  }
+  for (const auto& c : cases) {
+    EXPECT_EQ(scan(dir.str() + "/" + c.name, 0xFF), std::vector<Row>{c.row}) << c.name;
+  }
+}
+
 TEST_F(Scan, NoMoreThan250RowsAreEverWritten) {
   for (int i = 0; i < 260; ++i) writeAll(dir.path() / ("F" + std::to_string(1000 + i)), "x");
   const auto rows = scan(dir.str() + "/F*", 0x20);

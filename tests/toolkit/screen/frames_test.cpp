@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/mouse_calls.hpp"
 #include "tests/support/toolkit_fixture.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/platform/headless/headless.hpp"
@@ -214,22 +215,7 @@ TEST(ScreenFrame, DoubleFrameOverRowsOneToTwentyThree) {
   EXPECT_EQ(pc.attrAt(25, 1), 0x1E);
 }
 
-// What reaches interrupt 33h while a routine runs: only the function numbers.
-class MouseCalls {
- public:
-  explicit MouseCalls(Machine& m)
-      : driver_(m.vector(0x33)),
-        guard_(m, 0x33, m.installService([this](Machine& mm, Registers& r) {
-          functions.push_back(r.ax);
-          VectorGuard back(mm, 0x33, driver_);
-          mm.interrupt(0x33, r);
-        })) {}
-  std::vector<int> functions;
-
- private:
-  platform::FarPtr driver_;
-  VectorGuard guard_;
-};
+using test_support::MouseCalls;
 
 TEST(Drawing, EveryRoutineHidesThePointerOnceAroundItsWrites) {
   struct Case {
