@@ -1,15 +1,13 @@
-// Feeds arbitrary bytes to listDirectoryTree as a "liste.lst" found in the root of the
-// listed drive (a listing it reads instead of running the tree command), in both listing
-// forms. Checks: no crash, a count in range, and the screen and current directory as
-// before.
+// Feeds arbitrary bytes to listDirectoryTree as the output of the interpreter's "tree" (a
+// command of the fuzzer's own writes them), in both listing forms. Checks: no crash, a
+// count in range, the screen and current directory as before, and no work file left.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "torvane/console/files.hpp"
+#include "torvane/console/shell.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"
@@ -30,10 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.machine.dosMajor = (data[0] & 1) ? 6 : 3;
   platform::Headless pc(options);
   check(!platform::failed(platform::drives().mountHostFolder('D', driveRoot().string())));
-  {
-    std::ofstream listing(driveRoot() / "liste.lst", std::ios::binary | std::ios::trunc);
-    listing.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-  }
+  const std::string output(reinterpret_cast<const char*>(data + 1), size - 1);
+  console::registerShellCommand("tree", [&](console::ShellCall& call) { call.output = output; });
   const std::string screen = pc.cells();
   const std::string directory = platform::drives().resolve(".").path;
   toolkit::StringTable table;
@@ -42,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(count >= 0 && count <= toolkit::kTreeRows);
   check(pc.cells() == screen);
   check(platform::drives().resolve(".").path == directory);  // the same directory again
-  check(!std::filesystem::exists(driveRoot() / "liste.lst"));
+  check(std::filesystem::is_empty(driveRoot()));
   return 0;
 }
