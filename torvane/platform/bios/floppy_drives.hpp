@@ -78,7 +78,9 @@ class FloppyDrive final : public SectorDevice {
                                      std::uint8_t sector) const;
 
   // SectorDevice. Statuses: no disk 80h, unformatted 02h, past the image's end 04h,
-  // writing a write-protected disk 03h, a host failure 20h.
+  // writing a write-protected disk 03h, a host failure 20h. replaceDisk() allocates the
+  // image's blocks first and keeps the old image in memory meanwhile
+  // (image_file_internal.hpp).
   bool ready() override { return loaded(); }
   bool writeProtected() override { return writeProtected_; }
   std::uint32_t sectorCount() override { return sectors_; }
@@ -87,7 +89,7 @@ class FloppyDrive final : public SectorDevice {
   std::uint8_t writeSectors(std::uint32_t lba, std::uint32_t count,
                             const std::uint8_t* in) override;
   std::uint8_t flush() override;
-  std::uint8_t reformat(std::uint32_t sectors) override;
+  ReplaceStatus replaceDisk(std::uint32_t sectors, std::span<const std::uint8_t> head) override;
 
  private:
   struct Stamp {
