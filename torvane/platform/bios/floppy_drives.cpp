@@ -103,7 +103,8 @@ void FloppyDrive::eject() {
 
 void FloppyDrive::closeImage() {
   if (fd_ < 0) return;
-  if (!writeProtected_) (void)syncImage(fd_);
+  if (unsynced_) (void)syncImage(fd_);
+  unsynced_ = false;
   ::close(fd_);
   fd_ = -1;
   path_.clear();
@@ -188,14 +189,17 @@ std::uint8_t FloppyDrive::writeSectors(std::uint32_t lba, std::uint32_t count,
   if (lba >= sectors_ || count > sectors_ - lba) return disk_status::kSectorNotFound;
   const bool ok = image_file::writeAll(fd_, in, std::size_t{count} * kSectorBytes,
                                        off_t{lba} * kSectorBytes) == 0;
+  unsynced_ = true;  // even a failed write may have changed part of it
+  ++writes_;
   stamp_ = stampNow();  // our own write is no change from outside
   return ok ? disk_status::kOk : disk_status::kControllerFailure;
 }
 
 std::uint8_t FloppyDrive::flush() {
   if (!loaded()) return disk_status::kTimeout;
-  if (writeProtected_) return disk_status::kOk;
+  if (!unsynced_) return disk_status::kOk;
   if (!syncImage(fd_)) return disk_status::kControllerFailure;
+  unsynced_ = false;
   return disk_status::kOk;
 }
 
@@ -204,10 +208,31 @@ ReplaceStatus FloppyDrive::replaceDisk(std::uint32_t sectors, std::span<const st
   if (writeProtected_) return ReplaceStatus::WriteProtected;
   generation();  // a change from outside is noted before ours
   const ReplaceStatus status = image_file::replace(fd_, off_t{sectors} * kSectorBytes, head);
+  if (status == ReplaceStatus::Done) unsynced_ = false;  // every write before it included
   stamp_ = stampNow();
   readGeometry();
   if (status != ReplaceStatus::NoRoom) ++generation_;  // no room: nothing was changed
   return status;
+}
+
+std::optional<std::int64_t> FloppyDrives::syncIdle(std::int64_t now_ms) {
+  std::optional<std::int64_t> next;
+  for (int i = 0; i < kCount; ++i) {
+    FloppyDrive& d = drive(i);
+    WriteBack& w = writeBack_[i];
+    if (!d.unsynced()) continue;
+    if (d.writeCount() != w.writes) {
+      w.writes = d.writeCount();
+      w.since_ms = now_ms;
+    }
+    if (now_ms - w.since_ms >= kSyncDelay_ms) {
+      if (d.flush() == disk_status::kOk) continue;
+      w.since_ms = now_ms;  // failed: again after another delay, not at every look
+    }
+    const std::int64_t due = w.since_ms + kSyncDelay_ms;
+    next = next ? std::min(*next, due) : due;
+  }
+  return next;
 }
 
 FloppyDrive* FloppyDrives::byLetter(char letter) {
