@@ -157,6 +157,64 @@ TEST_F(Floppy, FormatAsksFormatsAndReports) {
   EXPECT_EQ(pc.row(1).substr(0, 26), "Ungültige Laufwerksangabe");
 }
 
+// A format for which the host has no room says so, and the disk in the drive stays as it
+// was, files and all.
+TEST_F(Floppy, AFormatWithoutRoomSaysSoAndKeepsTheDisk) {
+  insertFormatted(FloppyFormat::Kb720, "ALT");
+  openFile("A:\\KEEP.TXT", FileMode::Output, 1);
+  writeLine(1, "bleibt");
+  closeFile(1);
+  const std::string before = readAll(image);
+  pc.key(keys::kEnter).key(keys::kEnter).type("n");  // the disk is in; no label; no other
+  {
+    test_support::FileSizeLimit limit(1 << 20);  // room for 720 KB, not for 1.44 MB
+    runShell("format a:");
+  }
+  const std::string after = pc.text();
+  for (const char* text :
+       {"Kein Platz für die Abbilddatei der Diskette (1,44 MB) auf dem Datenträger.",
+        "Die Diskette ist unverändert.", "Formatieren abgebrochen."}) {
+    EXPECT_NE(after.find(text), std::string::npos) << text << "\n" << after;
+  }
+  EXPECT_EQ(after.find("Formatieren beendet."), std::string::npos);
+  EXPECT_TRUE(readAll(image) == before) << "the image changed";
+  openFile("A:\\KEEP.TXT", FileMode::Input, 2);
+  EXPECT_EQ(readLine(2), "bleibt");
+  closeFile(2);
+  EXPECT_EQ(platform::drives().fileSystem('A')->label(), "ALT");
+}
+
+// Files closed on a floppy leave the image to the drive: the idle wait after them ends
+// early to sync it; with nothing to sync, a wait is one wait. A numbered file the program
+// wrote is durable when it is closed.
+TEST_F(Floppy, AnIdleMomentSyncsWhatClosedFilesWrote) {
+  insertFormatted();
+  auto waits = pc.idleCalls();
+  sleepSeconds(2);
+  EXPECT_EQ(pc.idleCalls(), waits + 1) << "nothing to sync: no early wake-up";
+  {
+    platform::FileHandle f;
+    platform::OpenMode mode;
+    mode.write = mode.create = true;
+    ASSERT_EQ(platform::drives().fileSystem('A')->open("\\WORK.TMP", mode, f),
+              platform::DosError::None);
+    std::size_t done = 0;
+    ASSERT_EQ(f->writeAt(0, "x", done), platform::DosError::None);
+    ASSERT_EQ(f->close(), platform::DosError::None);
+  }
+  EXPECT_TRUE(driveA().unsynced()) << "closing does not sync";
+  waits = pc.idleCalls();
+  const auto start = pc.machine().now().monotonic_ms;
+  sleepSeconds(2);
+  EXPECT_FALSE(driveA().unsynced());
+  EXPECT_EQ(pc.idleCalls(), waits + 2) << "one wait cut short, then the rest of it";
+  EXPECT_EQ(pc.machine().now().monotonic_ms - start, 2000) << "the sleep is as long as asked";
+  openFile("A:\\SAVE.DAT", FileMode::Output, 1);
+  writeLine(1, "gespeichert");
+  closeFile(1);
+  EXPECT_FALSE(driveA().unsynced()) << "the program's own file is synced as it is closed";
+}
+
 // Ctrl+C while a command waits stops that command, and the program goes on.
 TEST_F(Floppy, CtrlCStopsTheCommandOnly) {
   ASSERT_EQ(driveA().insert(image), platform::DosError::None);

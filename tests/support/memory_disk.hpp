@@ -26,6 +26,7 @@ class MemoryDisk final : public platform::SectorDevice {
   // Sector writes still carried out; after that writes fail and change nothing. -1: all.
   long writesLeft = -1;
   long writes = 0;  // sector writes carried out
+  long room = -1;   // the most bytes a whole new disk may have; -1: no limit
 
   bool ready() override { return present; }
   bool writeProtected() override { return protectedDisk; }
@@ -53,12 +54,22 @@ class MemoryDisk final : public platform::SectorDevice {
     return 0;
   }
   std::uint8_t flush() override { return present ? 0 : platform::disk_status::kTimeout; }
-  std::uint8_t reformat(std::uint32_t sectors) override {
-    if (!present) return platform::disk_status::kTimeout;
-    if (protectedDisk) return platform::disk_status::kWriteProtected;
-    bytes_.assign(std::size_t{sectors} * platform::kSectorBytes, '\0');
+  // As one write: a disk that takes no more writes, or has less room than asked for,
+  // keeps what it holds.
+  platform::ReplaceStatus replaceDisk(std::uint32_t sectors,
+                                      std::span<const std::uint8_t> head) override {
+    using platform::ReplaceStatus;
+    if (!present) return ReplaceStatus::NoDisk;
+    if (protectedDisk) return ReplaceStatus::WriteProtected;
+    const std::size_t bytes = std::size_t{sectors} * platform::kSectorBytes;
+    if (room >= 0 && bytes > static_cast<std::size_t>(room)) return ReplaceStatus::NoRoom;
+    if (writesLeft == 0) return ReplaceStatus::Failed;
+    if (writesLeft > 0) --writesLeft;
+    ++writes;
+    bytes_.assign(bytes, '\0');
+    std::memcpy(bytes_.data(), head.data(), std::min(head.size(), bytes));
     ++generation_;
-    return 0;
+    return ReplaceStatus::Done;
   }
 
  private:

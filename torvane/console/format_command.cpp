@@ -188,7 +188,13 @@ bool formatOne(platform::FloppyDrive& floppy, const Request& r) {
   const platform::FormatResult result = platform::formatFloppy(floppy, format, options);
   say("");
   if (platform::failed(result.error)) {
-    say(errorText(runErrorFromDos(result.error)));
+    // No room: the image file on the host cannot grow to the whole disk.
+    say(result.error == platform::DosError::DiskFull
+            ? "Kein Platz für die Abbilddatei der Diskette ("_cp437 + capacityText(format) +
+                  ") auf dem Datenträger."_cp437
+            : errorText(runErrorFromDos(result.error)));
+    say(result.diskUnchanged ? "Die Diskette ist unverändert."_cp437
+                             : "Die alte Diskette konnte nicht wiederhergestellt werden.");
     say("Formatieren abgebrochen.");
     return false;
   }

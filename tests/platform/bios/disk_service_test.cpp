@@ -304,5 +304,37 @@ TEST(FloppyDrive, AnImageChangedFromOutsideMovesTheGeneration) {
   EXPECT_NE(drive.generation(), g);
 }
 
+// The idle service's write-back: an image is synced once the machine has looked in idle
+// for kSyncDelay_ms after the last write; until then it says when to look again, and a
+// drive with nothing to sync asks for no wake-up at all.
+TEST(FloppyDrives, WritesAreSyncedAMomentAfterTheLast) {
+  TempDir dir;
+  const std::string image = formattedImage(dir, "a.img", FloppyFormat::Mb1_44);
+  FloppyDrives drives;
+  FloppyDrive& a = drives.drive(0);
+  ASSERT_EQ(a.insert(image), 0);
+  EXPECT_FALSE(a.unsynced());
+  EXPECT_EQ(drives.syncIdle(1000), std::nullopt);
+  constexpr std::int64_t kDelay = FloppyDrives::kSyncDelay_ms;
+  std::uint8_t sector[512] = {7};
+  ASSERT_EQ(a.writeSectors(100, 1, sector), 0);
+  EXPECT_TRUE(a.unsynced());
+  EXPECT_EQ(drives.syncIdle(1000), 1000 + kDelay);
+  EXPECT_EQ(drives.syncIdle(1000 + kDelay - 1), 1000 + kDelay);
+  ASSERT_EQ(a.writeSectors(101, 1, sector), 0);  // another write: the delay starts again
+  EXPECT_EQ(drives.syncIdle(1000 + kDelay - 1), 1000 + 2 * kDelay - 1);
+  EXPECT_TRUE(a.unsynced());
+  EXPECT_EQ(drives.syncIdle(1000 + 2 * kDelay - 1), std::nullopt);
+  EXPECT_FALSE(a.unsynced());
+  // Asked for, or after a format, the image is durable at once.
+  ASSERT_EQ(a.writeSectors(102, 1, sector), 0);
+  EXPECT_EQ(a.flush(), 0);
+  EXPECT_FALSE(a.unsynced());
+  ASSERT_EQ(a.writeSectors(103, 1, sector), 0);
+  EXPECT_EQ(formatFloppy(a, FloppyFormat::Mb1_44, {}).error, 0);
+  EXPECT_FALSE(a.unsynced());
+  EXPECT_EQ(drives.syncIdle(5000), std::nullopt);
+}
+
 }  // namespace
 }  // namespace torvane::platform

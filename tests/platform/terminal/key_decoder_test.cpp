@@ -283,18 +283,52 @@ TEST(KeyDecoder, Utf8BecomesCodePage437KeysAndAPasteOneEvent) {
           << c.key << (split ? ", one byte at a time" : "") << "; bytes: " << printable(c.bytes);
     }
   }
-  // A paste whose end has not come yet waits for it, and for no timer.
   KeyDecoder d;
-  d.feed("\x1b[200~abc\x1b[20");
-  EXPECT_EQ(d.pendingTimeout(), std::nullopt);
-  EXPECT_EQ(d.next(), std::nullopt);
-  d.feed("1~");
-  EXPECT_EQ(d.next(), InputEvent(PasteEvent{"abc"}));
   // One longer than kLongestPaste characters is dropped whole.
   d.feed("\x1b[200~" + std::string(KeyDecoder::kLongestPaste + 1, 'x') + "\x1b[201~y");
   EXPECT_EQ(d.next(), InputEvent(KeyEvent{charKey('y')}));
   d.feed("\x1b[200~" + std::string(KeyDecoder::kLongestPaste, 'x') + "\x1b[201~");
   EXPECT_EQ(d.next(), InputEvent(PasteEvent{std::string(KeyDecoder::kLongestPaste, 'x')}));
+}
+
+// A paste waits for its end as long as a sequence under way waits for its rest, counted
+// from its last byte; then it is given up with the text it has, and keys act again.
+TEST(KeyDecoder, APasteWhoseEndNeverComesIsGivenUpAndKeysActAgain) {
+  KeyDecoder d;
+  d.feed("\x1b[200~abc\x1b[20");
+  EXPECT_EQ(d.pendingTimeout(), KeyDecoder::kSequenceWait);
+  d.elapse(KeyDecoder::kSequenceWait - milliseconds(1));
+  EXPECT_EQ(d.next(), std::nullopt);
+  d.feed("1~");  // in time: the end marker, split as it was, still ends it
+  EXPECT_EQ(d.next(), InputEvent(PasteEvent{"abc"}));
+  EXPECT_EQ(d.pendingTimeout(), std::nullopt);
+
+  // Each byte that comes starts the wait again.
+  d.feed("\x1b[200~a");
+  d.elapse(KeyDecoder::kSequenceWait - milliseconds(1));
+  d.feed("b");
+  d.elapse(KeyDecoder::kSequenceWait - milliseconds(1));
+  EXPECT_EQ(d.next(), std::nullopt);
+  d.feed("\x1b[201~");
+  EXPECT_EQ(d.next(), InputEvent(PasteEvent{"ab"}));
+
+  // Given up: the text so far is the paste, a cut-off character is dropped, keys are keys
+  // again, and an end marker that comes late means nothing.
+  d.feed("\x1b[200~x\ry\xc3");
+  d.elapse(KeyDecoder::kSequenceWait);
+  EXPECT_EQ(d.next(), InputEvent(PasteEvent{"x\ry"}));
+  EXPECT_EQ(d.pendingTimeout(), std::nullopt);
+  d.feed("q\x1b[201~\x1b[A");
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{charKey('q')}));
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{keyWord(0x48, 0)}));
+  EXPECT_EQ(d.next(), std::nullopt);
+
+  // One given up past kLongestPaste characters is dropped whole, as one that ends.
+  d.feed("\x1b[200~" + std::string(KeyDecoder::kLongestPaste + 1, 'x'));
+  d.elapse(KeyDecoder::kSequenceWait);
+  d.feed("y");
+  EXPECT_EQ(d.next(), InputEvent(KeyEvent{charKey('y')}));
+  EXPECT_EQ(d.next(), std::nullopt);
 }
 
 // Sequences that mean nothing: dropped whole, the keys around them kept, in any split.

@@ -16,12 +16,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "tests/platform/terminal/terminal_model.hpp"
 #include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/terminal/key_decoder.hpp"
 #include "torvane/platform/terminal/renderer.hpp"
 #include "torvane/platform/terminal/terminal_guard.hpp"
 #include "torvane/platform/text/cp437.hpp"
@@ -74,7 +75,7 @@ void mouseCall(Machine& m, std::uint16_t function) {
 
 // What the child does on a key: q ends, x changes one cell, s crashes, 4 goes to 43 lines,
 // h hides the pointer, v shows on row 3 the attribute that saveRectangle finds at row 5,
-// column 10.
+// column 10, f writes past a file-size limit and shows on row 3 how the write ended.
 [[noreturn]] void childMain(const char* term, const ChildOptions& options) {
   if (term != nullptr) {
     setenv("TERM", term, 1);
@@ -128,6 +129,24 @@ void mouseCall(Machine& m, std::uint16_t function) {
           case 'h':
             mouseCall(m, 2);
             break;
+          case 'f': {
+            rlimit before{};
+            getrlimit(RLIMIT_FSIZE, &before);
+            rlimit small = before;
+            small.rlim_cur = 16;
+            FILE* file = std::tmpfile();
+            setrlimit(RLIMIT_FSIZE, &small);
+            const char bytes[32] = {};
+            ssize_t n = ::write(fileno(file), bytes, sizeof bytes);
+            if (n == 16) n = ::write(fileno(file), bytes, sizeof bytes);
+            const bool tooBig = n < 0 && errno == EFBIG;
+            setrlimit(RLIMIT_FSIZE, &before);
+            std::fclose(file);
+            const char* text = tooBig ? "write EFBIG" : "write other";
+            for (std::size_t i = 0; text[i] != '\0'; ++i)
+              m.videoCells()[2 * 160 + 2 * i] = static_cast<std::uint8_t>(text[i]);
+            break;
+          }
           case 'v': {
             std::string saved;
             toolkit::saveRectangle(1, 1, 25, 80, saved);
@@ -405,6 +424,27 @@ TEST(TerminalSession, ResizeShowsNoticeThenRepaintsAndLinesCanChange) {
   EXPECT_NE(child.readUntil("READY").find("\x1b[2J"), std::string::npos);
   child.send("q");
   EXPECT_TRUE(WIFEXITED(child.wait()));
+}
+
+// A paste whose end never comes is given up after the decoder's wait, and the next key
+// acts; a write past the file-size limit fails with EFBIG instead of killing the program.
+TEST(TerminalSession, AnUnfinishedPasteIsGivenUpAndAFileSizeLimitIsAnError) {
+  PtyChild child;
+  child.readUntil("READY");
+  child.readQuiet();
+  child.send("\x1b[200~abc, no end");  // no key the child acts on
+  child.readQuiet(KeyDecoder::kSequenceWait * 3);
+  child.send("x");
+  EXPECT_NE(child.readUntil("Z", 2000ms).find("Z"), std::string::npos) << "the key after it acts";
+  child.send("f");
+  EXPECT_NE(child.readUntil("write EFBIG", 2000ms).find("write EFBIG"), std::string::npos);
+  child.send("q");
+  if (child.readUntil("\x1b[?1049l", 2000ms).find("\x1b[?1049l") == std::string::npos) {
+    ADD_FAILURE() << "q did not end the program";
+    return;  // the child is killed on the way out
+  }
+  const int status = child.wait();
+  EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
 }
 
 TEST(TerminalSession, HeldButtonsAndModifiersAreLetGoWhenTheTerminalCannotSay) {

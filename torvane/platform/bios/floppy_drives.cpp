@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "torvane/platform/bios/image_file_internal.hpp"
 #include "torvane/platform/dos/dos_errors.hpp"
 
 namespace torvane::platform {
@@ -26,15 +27,10 @@ std::int64_t nanoseconds(const timespec& t) {
   return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// pread/pwrite of the whole block, retried after an interruption or a short transfer.
-bool transferAll(int fd, std::uint8_t* data, std::size_t bytes, off_t at, bool write) {
-  while (bytes > 0) {
-    const ssize_t n = write ? ::pwrite(fd, data, bytes, at) : ::pread(fd, data, bytes, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    bytes -= static_cast<std::size_t>(n);
-    at += n;
+// The image's writes made durable: its data and size, not its times.
+bool syncImage(int fd) {
+  while (::fdatasync(fd) != 0) {
+    if (errno != EINTR) return false;
   }
   return true;
 }
@@ -107,7 +103,8 @@ void FloppyDrive::eject() {
 
 void FloppyDrive::closeImage() {
   if (fd_ < 0) return;
-  if (!writeProtected_) ::fsync(fd_);
+  if (unsynced_) (void)syncImage(fd_);
+  unsynced_ = false;
   ::close(fd_);
   fd_ = -1;
   path_.clear();
@@ -138,7 +135,7 @@ void FloppyDrive::readGeometry() {
   }
   media_ = floppyGeometry(type_);
   std::uint8_t boot[kSectorBytes];
-  if (sectors_ == 0 || !transferAll(fd_, boot, sizeof boot, 0, false)) return;
+  if (sectors_ == 0 || image_file::readAll(fd_, boot, sizeof boot, 0) != 0) return;
   const unsigned perTrack = boot[24] | (boot[25] << 8);
   const unsigned heads = boot[26] | (boot[27] << 8);
   if (perTrack >= 1 && perTrack <= 63 && heads >= 1 && heads <= 2) {
@@ -176,8 +173,8 @@ std::uint8_t FloppyDrive::readSectors(std::uint32_t lba, std::uint32_t count, st
   generation();
   if (sectors_ == 0) return disk_status::kAddressMarkNotFound;
   if (lba >= sectors_ || count > sectors_ - lba) return disk_status::kSectorNotFound;
-  if (!transferAll(fd_, out, std::size_t{count} * kSectorBytes, off_t{lba} * kSectorBytes,
-                   false)) {
+  const std::size_t bytes = std::size_t{count} * kSectorBytes;
+  if (image_file::readAll(fd_, out, bytes, off_t{lba} * kSectorBytes) != 0) {
     return disk_status::kControllerFailure;
   }
   return disk_status::kOk;
@@ -190,31 +187,52 @@ std::uint8_t FloppyDrive::writeSectors(std::uint32_t lba, std::uint32_t count,
   if (sectors_ == 0) return disk_status::kAddressMarkNotFound;
   if (writeProtected_) return disk_status::kWriteProtected;
   if (lba >= sectors_ || count > sectors_ - lba) return disk_status::kSectorNotFound;
-  const bool ok = transferAll(fd_, const_cast<std::uint8_t*>(in), std::size_t{count} * kSectorBytes,
-                              off_t{lba} * kSectorBytes, true);
+  const bool ok = image_file::writeAll(fd_, in, std::size_t{count} * kSectorBytes,
+                                       off_t{lba} * kSectorBytes) == 0;
+  unsynced_ = true;  // even a failed write may have changed part of it
+  ++writes_;
   stamp_ = stampNow();  // our own write is no change from outside
   return ok ? disk_status::kOk : disk_status::kControllerFailure;
 }
 
 std::uint8_t FloppyDrive::flush() {
   if (!loaded()) return disk_status::kTimeout;
-  if (writeProtected_) return disk_status::kOk;
-  while (::fsync(fd_) != 0) {
-    if (errno != EINTR) return disk_status::kControllerFailure;
-  }
+  if (!unsynced_) return disk_status::kOk;
+  if (!syncImage(fd_)) return disk_status::kControllerFailure;
+  unsynced_ = false;
   return disk_status::kOk;
 }
 
-std::uint8_t FloppyDrive::reformat(std::uint32_t sectors) {
-  if (!loaded()) return disk_status::kTimeout;
-  if (writeProtected_) return disk_status::kWriteProtected;
-  // Emptied first, so that no byte of the old disk survives in the new one.
-  const bool ok = ::ftruncate(fd_, 0) == 0 &&
-                  ::ftruncate(fd_, off_t{sectors} * kSectorBytes) == 0;
+ReplaceStatus FloppyDrive::replaceDisk(std::uint32_t sectors, std::span<const std::uint8_t> head) {
+  if (!loaded()) return ReplaceStatus::NoDisk;
+  if (writeProtected_) return ReplaceStatus::WriteProtected;
+  generation();  // a change from outside is noted before ours
+  const ReplaceStatus status = image_file::replace(fd_, off_t{sectors} * kSectorBytes, head);
+  if (status == ReplaceStatus::Done) unsynced_ = false;  // every write before it included
   stamp_ = stampNow();
   readGeometry();
-  ++generation_;
-  return ok ? disk_status::kOk : disk_status::kControllerFailure;
+  if (status != ReplaceStatus::NoRoom) ++generation_;  // no room: nothing was changed
+  return status;
+}
+
+std::optional<std::int64_t> FloppyDrives::syncIdle(std::int64_t now_ms) {
+  std::optional<std::int64_t> next;
+  for (int i = 0; i < kCount; ++i) {
+    FloppyDrive& d = drive(i);
+    WriteBack& w = writeBack_[i];
+    if (!d.unsynced()) continue;
+    if (d.writeCount() != w.writes) {
+      w.writes = d.writeCount();
+      w.since_ms = now_ms;
+    }
+    if (now_ms - w.since_ms >= kSyncDelay_ms) {
+      if (d.flush() == disk_status::kOk) continue;
+      w.since_ms = now_ms;  // failed: again after another delay, not at every look
+    }
+    const std::int64_t due = w.since_ms + kSyncDelay_ms;
+    next = next ? std::min(*next, due) : due;
+  }
+  return next;
 }
 
 FloppyDrive* FloppyDrives::byLetter(char letter) {

@@ -3,6 +3,11 @@
 // on the host, sector 0 first. A read-only image file, or one inserted write-protected, is
 // a write-protected disk; an empty image file is an unformatted disk. Inserting a disk (or
 // taking it out) raises the drive's change line, which the disk service reports once.
+//
+// Writes go into the image file as they come, in the order they come (a process killed at
+// any moment leaves every write before it in the file), but they are made durable only
+// when asked (flush), when the disk comes out or the drive goes, after a format, and once
+// the machine has been idle for a moment after the last write (FloppyDrives::syncIdle).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,6 +63,10 @@ class FloppyDrive final : public SectorDevice {
   DosError insert(const std::string& imagePath) { return insert(imagePath, {}); }
   // Takes the disk out (after making what was written durable); an empty drive stays so.
   void eject();
+  // True while writes to the image are not known to be durable.
+  bool unsynced() const { return unsynced_; }
+  // Sector writes to the drive so far, to tell whether more came since a look.
+  std::uint64_t writeCount() const { return writes_; }
 
   bool loaded() const { return fd_ >= 0; }
   // The host path of the image; empty when the drive is empty.
@@ -78,7 +87,9 @@ class FloppyDrive final : public SectorDevice {
                                      std::uint8_t sector) const;
 
   // SectorDevice. Statuses: no disk 80h, unformatted 02h, past the image's end 04h,
-  // writing a write-protected disk 03h, a host failure 20h.
+  // writing a write-protected disk 03h, a host failure 20h. flush() syncs the image only
+  // when it holds unsynced writes. replaceDisk() allocates the image's blocks first and
+  // keeps the old image in memory meanwhile (image_file_internal.hpp).
   bool ready() override { return loaded(); }
   bool writeProtected() override { return writeProtected_; }
   std::uint32_t sectorCount() override { return sectors_; }
@@ -87,7 +98,7 @@ class FloppyDrive final : public SectorDevice {
   std::uint8_t writeSectors(std::uint32_t lba, std::uint32_t count,
                             const std::uint8_t* in) override;
   std::uint8_t flush() override;
-  std::uint8_t reformat(std::uint32_t sectors) override;
+  ReplaceStatus replaceDisk(std::uint32_t sectors, std::span<const std::uint8_t> head) override;
 
  private:
   struct Stamp {
@@ -107,6 +118,8 @@ class FloppyDrive final : public SectorDevice {
   bool changed_ = false;
   std::uint64_t generation_ = 0;
   Stamp stamp_;  // the image file as our own last access left it
+  bool unsynced_ = false;
+  std::uint64_t writes_ = 0;
 };
 
 // Drive A: (index 0, by default a 1.44 MB drive) and B: (index 1, 1.2 MB).
@@ -117,9 +130,22 @@ class FloppyDrives {
   // Drive "A"/"a" or "B"/"b"; nullptr for any other letter.
   FloppyDrive* byLetter(char letter);
 
+  // How long the machine stays idle after a drive's last write before its image is synced.
+  static constexpr std::int64_t kSyncDelay_ms = 500;
+  // The idle service's write-back, at `now_ms` on the monotonic clock: writes that came
+  // since the last call count as made now; a drive whose last write is kSyncDelay_ms old
+  // is synced (a failed sync is tried again kSyncDelay_ms later). Returns when the next
+  // drive's writes fall due, or none when nothing waits to be synced.
+  std::optional<std::int64_t> syncIdle(std::int64_t now_ms);
+
  private:
+  struct WriteBack {
+    std::uint64_t writes = 0;   // the drive's write count at the last look
+    std::int64_t since_ms = 0;  // when that count was first seen
+  };
   FloppyDrive a_{FloppyFormat::Mb1_44};
   FloppyDrive b_{FloppyFormat::Mb1_2};
+  WriteBack writeBack_[kCount];
 };
 
 }  // namespace torvane::platform

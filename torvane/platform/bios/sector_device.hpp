@@ -3,6 +3,7 @@
 // reads and writes it. The floppy drive (floppy_drives.hpp) is one; tests and the fuzz
 // targets keep a disk in memory.
 #include <cstdint>
+#include <span>
 
 namespace torvane::platform {
 
@@ -20,6 +21,16 @@ inline constexpr std::uint8_t kTimeout = 0x80;              // no disk in the dr
 }  // namespace disk_status
 
 inline constexpr std::uint32_t kSectorBytes = 512;
+
+// What replacing the whole content of a disk came to (SectorDevice::replaceDisk).
+enum class ReplaceStatus : std::uint8_t {
+  Done,            // the new disk is complete and durable
+  NoDisk,          // nothing changed
+  WriteProtected,  // nothing changed
+  NoRoom,          // the host has no room for the whole disk; nothing changed
+  Failed,          // a read or write failed; the disk is as it was before
+  Lost,            // a write failed and so did putting the old disk back: neither disk is there
+};
 
 class SectorDevice {
  public:
@@ -42,9 +53,14 @@ class SectorDevice {
                                     const std::uint8_t* in) = 0;
   // Makes everything written durable. 0 or a disk status.
   virtual std::uint8_t flush() = 0;
-  // Lays the disk out anew with `sectors` sectors, all zero (what formatting does before
-  // it writes a file system). Moves the generation. A disk status.
-  virtual std::uint8_t reformat(std::uint32_t sectors) = 0;
+  // Replaces the whole disk with one of `sectors` sectors (what formatting does): `head`
+  // (whole sectors, at most `sectors`) from sector 0 on, zeros after it; no byte of the old
+  // disk is left. The room for the whole disk is made sure of before anything is written,
+  // and the disk goes through no state but the old disk, a disk without a boot sector
+  // (sector 0 is cleared first and written last) and the new disk complete, so that a stop
+  // at any moment leaves one of them. A write that fails puts the old disk back. The new
+  // disk is durable when Done is returned. Moves the generation unless nothing changed.
+  virtual ReplaceStatus replaceDisk(std::uint32_t sectors, std::span<const std::uint8_t> head) = 0;
 };
 
 }  // namespace torvane::platform

@@ -314,13 +314,14 @@ class Fat12File final : public OpenedFile {
     return flush();
   }
 
+  // Everything was written through already; durable it becomes with the image (the drive
+  // syncs it on eject, at the end and after a short idle), or at once through sync().
   DosError close() override {
     if (closed_) return DosError::InvalidHandle;
     closed_ = true;
-    const DosError e = flush();
     node_.reset();
     core_.reset();
-    return e;
+    return DosError::None;
   }
 
  private:

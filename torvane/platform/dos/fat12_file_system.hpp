@@ -9,7 +9,9 @@
 // directory that is not empty or a file that is open removed 75, a name that is taken 58.
 //
 // Every write is on the disk when the call returns (data, then the allocation table, then
-// the directory entry), and close() and sync() make it durable. A new disk in the drive,
+// the directory entry). sync() makes a file's writes durable; close() does not wait for
+// that, the disk's own write-back does it (a floppy drive syncs its image on eject, at
+// the end and after a short idle). A new disk in the drive,
 // or the image changed from outside, drops everything read before; files opened on the
 // disk before then fail with 57. The FileSystem may go before its open files.
 #include <cstdint>

@@ -134,23 +134,7 @@ FormatResult formatFloppy(SectorDevice& disk, FloppyFormat format, const FormatO
   if (disk.writeProtected()) return result.error = DosError::WriteProtected, result;
   const std::int64_t now = options.clock ? options.clock() : static_cast<std::int64_t>(std::time(nullptr));
   result.serial = options.serial.value_or(serialFromTime(now));
-
-  auto failed = [&](std::uint8_t status) {
-    result.error = dosErrorOfDiskStatus(status);
-    return status != disk_status::kOk;
-  };
-  if (failed(disk.reformat(g.sectors()))) return result;
-
-  // Every track, cylinder by cylinder, as a format writes them.
-  const std::uint32_t perCylinder = std::uint32_t{g.heads} * g.sectorsPerTrack;
-  const std::vector<std::uint8_t> zeros(std::size_t{perCylinder} * kSectorBytes, 0);
-  for (int c = 0; c < g.cylinders; ++c) {
-    if (failed(disk.writeSectors(static_cast<std::uint32_t>(c) * perCylinder, perCylinder,
-                                 zeros.data()))) {
-      return result;
-    }
-    if (options.progress) options.progress(c + 1, g.cylinders);
-  }
+  if (options.progress) options.progress(0, g.cylinders);
 
   // The boot sector and its parameter block.
   std::uint8_t boot[kSectorBytes] = {};
@@ -189,15 +173,13 @@ FormatResult formatFloppy(SectorDevice& disk, FloppyFormat format, const FormatO
 
   // The system files: first on the disk, one after the other from cluster 2.
   std::uint32_t cluster = 2;
+  std::vector<std::uint8_t> data;  // their clusters, from the first data sector on
   if (options.withSystem) {
     for (const SystemFile& f : systemFiles()) {
       const auto clusters = static_cast<std::uint32_t>((f.bytes.size() + cb - 1) / cb);
-      std::vector<std::uint8_t> data(std::size_t{clusters} * cb, 0);
-      std::memcpy(data.data(), f.bytes.data(), f.bytes.size());
-      if (failed(disk.writeSectors(layout->firstSectorOf(cluster), clusters * g.sectorsPerCluster,
-                                   data.data()))) {
-        return result;
-      }
+      const std::size_t at = data.size();
+      data.resize(at + std::size_t{clusters} * cb, 0);
+      std::memcpy(data.data() + at, f.bytes.data(), f.bytes.size());
       for (std::uint32_t i = 0; i < clusters; ++i) {
         setTableEntry(table, cluster + i,
                       i + 1 < clusters ? static_cast<std::uint16_t>(cluster + i + 1) : kEndOfChain);
@@ -212,22 +194,37 @@ FormatResult formatFloppy(SectorDevice& disk, FloppyFormat format, const FormatO
   }
   if (!options.label.empty()) root.push_back(rootEntry(label, attr::kVolumeLabel, 0, 0, now));
 
-  // The tables, the root directory, and the boot sector last: a format that stops early
-  // leaves no disk that looks formatted.
-  for (std::uint32_t copy = 0; copy < 2; ++copy) {
-    if (failed(disk.writeSectors(layout->fatStart + copy * g.sectorsPerFat, g.sectorsPerFat,
-                                 table.data()))) {
-      return result;
-    }
+  // Everything up to the end of the system files, in one piece: the boot sector, every
+  // copy of the table, the root directory, the system files. The disk puts zeros after it
+  // and writes the boot sector last.
+  std::vector<std::uint8_t> head(std::size_t{layout->dataStart} * kSectorBytes, 0);
+  std::memcpy(head.data(), boot, kSectorBytes);
+  for (std::uint32_t copy = 0; copy < layout->fatCount; ++copy) {
+    std::memcpy(&head[std::size_t{layout->fatStart + copy * g.sectorsPerFat} * kSectorBytes],
+                table.data(), table.size());
   }
-  std::vector<std::uint8_t> rootBytes(std::size_t{layout->rootSectors} * kSectorBytes, 0);
   for (std::size_t i = 0; i < root.size(); ++i) {
-    std::memcpy(&rootBytes[i * kEntryBytes], root[i].data(), kEntryBytes);
+    std::memcpy(&head[std::size_t{layout->rootStart} * kSectorBytes + i * kEntryBytes],
+                root[i].data(), kEntryBytes);
   }
-  if (failed(disk.writeSectors(layout->rootStart, layout->rootSectors, rootBytes.data())) ||
-      failed(disk.writeSectors(0, 1, boot)) || failed(disk.flush())) {
-    return result;
+  head.insert(head.end(), data.begin(), data.end());
+
+  switch (disk.replaceDisk(g.sectors(), head)) {
+    case ReplaceStatus::Done:
+      break;
+    case ReplaceStatus::NoDisk:
+      return result.error = DosError::NotReady, result;
+    case ReplaceStatus::WriteProtected:
+      return result.error = DosError::WriteProtected, result;
+    case ReplaceStatus::NoRoom:
+      return result.error = DosError::DiskFull, result;
+    case ReplaceStatus::Failed:
+      return result.error = DosError::GeneralFailure, result;
+    case ReplaceStatus::Lost:
+      result.diskUnchanged = false;
+      return result.error = DosError::GeneralFailure, result;
   }
+  if (options.progress) options.progress(g.cylinders, g.cylinders);
   result.totalBytes = std::uint64_t{layout->clusterCount} * cb;
   result.freeBytes = result.totalBytes - result.systemBytes;
   return result;

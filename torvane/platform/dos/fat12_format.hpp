@@ -26,12 +26,17 @@ struct FormatOptions {
   bool withSystem = false;
   std::optional<std::uint32_t> serial;         // none: made from the time of the format
   std::function<std::int64_t()> clock;         // seconds since the epoch; none: the real time
-  // After each cylinder has been written: cylinders done, cylinders in all.
+  // Cylinders done and cylinders in all, as the format goes on: none when it starts, all
+  // once the disk is written. (The disk is written in a few large writes, not by tracks.)
   std::function<void(int done, int cylinders)> progress;
 };
 
 struct FormatResult {
   DosError error = DosError::None;  // or the DOS error that stopped the format
+  // After a failure: true when the disk is as it was before the format, false when
+  // neither the old disk nor the new one is on it (a write failed, and so did putting the
+  // old disk back).
+  bool diskUnchanged = true;
   std::uint64_t totalBytes = 0;  // the space for files in all
   std::uint64_t systemBytes = 0; // taken by the system files
   std::uint64_t freeBytes = 0;
@@ -39,8 +44,11 @@ struct FormatResult {
 };
 
 // Writes the file system into the disk, resizing it to the format's capacity (every byte
-// before is gone) and making it durable. Errors: no disk 71, write-protected 70, a label
-// that cannot be one 64, a disk that cannot be written 57.
+// before is gone) and making it durable, through SectorDevice::replaceDisk: a format
+// that cannot finish leaves the old disk, and a stop at any moment leaves the old disk,
+// one without a boot sector, or the new one complete. Errors: no disk 71,
+// write-protected 70, a label that cannot be one 64, no room on the host for the whole
+// disk 61, a disk that cannot be written 57.
 FormatResult formatFloppy(SectorDevice& disk, FloppyFormat format, const FormatOptions& options);
 
 // The names and bytes of the system files, in the order they go onto the disk.

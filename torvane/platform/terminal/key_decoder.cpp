@@ -376,10 +376,12 @@ struct KeyDecoder::Impl {
     out.clear();
   }
 
-  bool pending() const { return !held.empty(); }
+  bool pending() const { return !held.empty() || inPaste; }
 
-  // Escapes alone may be the Escape key; anything longer is a sequence on its way.
+  // Escapes alone may be the Escape key; anything longer is a sequence on its way, and so
+  // is a paste whose end has not come.
   milliseconds wait() const {
+    if (inPaste) return kSequenceWait;
     return held.find_first_not_of('\x1b') == std::string::npos ? kEscapeWait : kSequenceWait;
   }
 
@@ -542,8 +544,14 @@ struct KeyDecoder::Impl {
 
   // The wait is over: what is held counts as it stands. Escapes are Escape keys, ESC [
   // and ESC O are Alt with that character; a longer sequence or a character cut off is
-  // dropped.
+  // dropped. A paste without its end is given up: its text so far is the paste (a cut-off
+  // character or start of the end marker dropped), and what comes next is keys again.
   void resolve() {
+    if (inPaste) {
+      pasteTail.clear();
+      endPaste();
+      return;
+    }
     std::string_view h = held;
     while (!h.empty() && h[0] == '\x1b' && (h.size() == 1 || h[1] == '\x1b')) {
       key(keys::kEscape);
@@ -570,10 +578,14 @@ struct KeyDecoder::Impl {
     }
     pasteText(text);
     if (end == std::string::npos) return data.size();
+    endPaste();
+    return end + kPasteEnd.size() - kept;
+  }
+
+  void endPaste() {
     inPaste = false;
     if (!pasteTooLong && !pasted.empty()) out.push_back(PasteEvent{std::move(pasted)});
     pasted.clear();
-    return end + kPasteEnd.size() - kept;
   }
 
   // Malformed UTF-8 is dropped, as when typed; CR LF, CR and LF are one CR each; other

@@ -44,14 +44,18 @@ class KeyDecoder {
   // the modifiers the terminal showed; mouse reports (SGR 1006, X10 or rxvt) as 0-based
   // cells with the buttons held afterwards (the wheel is dropped); CSI I / CSI O as focus
   // changes; a bracketed paste as one PasteEvent once its end has come (one of more than
-  // kLongestPaste characters is dropped whole). Characters without a code page 437 byte,
-  // malformed UTF-8 and sequences that mean nothing here are dropped; so is a sequence
-  // with a number of more than kMaxDigits digits or longer than kLongestSequence bytes.
+  // kLongestPaste characters is dropped whole). A paste whose end does not come within
+  // kSequenceWait of its last byte is given up: the text pasted so far comes out as its
+  // PasteEvent, and the bytes after it are keys again. Characters without a code page 437
+  // byte, malformed UTF-8 and sequences that mean nothing here are dropped; so is a
+  // sequence with a number of more than kMaxDigits digits or longer than kLongestSequence
+  // bytes.
   void feed(std::string_view bytes);
   // The next complete event, if any.
   std::optional<InputEvent> next();
-  // When the bytes fed so far end in an incomplete sequence: how much longer to wait for
-  // more before `elapse` resolves them as they stand. None when nothing is pending.
+  // When the bytes fed so far end in an incomplete sequence or inside a paste: how much
+  // longer to wait for more before `elapse` resolves them as they stand. None when
+  // nothing is pending.
   std::optional<std::chrono::milliseconds> pendingTimeout() const;
   // Time has passed without further bytes (it adds up until the next `feed`). Once the
   // wait is over, the pending bytes are decoded as they stand: a lone Escape is Escape.

@@ -38,7 +38,7 @@ volatile sig_atomic_t gStopSeen = 0;  // stays: a second request ends at once
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
+constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE, SIGXFSZ};
 struct Saved {
   int signal;
   struct sigaction action;
@@ -247,6 +247,9 @@ bool begin(int inFd, int outFd, std::string& whyNot) {
   install(SIGCONT, onContinue, 0);
   install(SIGWINCH, onResize, 0);
   ::signal(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit then fails with EFBIG, which a format reports as a
+  // disk without room, instead of ending the program.
+  ::signal(SIGXFSZ, SIG_IGN);
 
   static bool atexitInstalled = false;
   if (!atexitInstalled) {
