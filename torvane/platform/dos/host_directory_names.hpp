@@ -57,7 +57,7 @@ class DirectoryNames {
 
 class HostDirectoryNames {
  public:
-  static constexpr std::size_t kKeptNames = 200'000;
+  static constexpr std::size_t kKeptNames = 100'000;
 
   // The names of host directory `dir`: PathNotFound when it is not a directory, or the
   // error that stops its reading.
