@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "torvane/console/shell.hpp"
+#include "torvane/console/shell/shell.hpp"
 #include "torvane/platform/bios/bios_keys.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "torvane/platform/dos/drives.hpp"

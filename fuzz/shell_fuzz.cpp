@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.hpp"
-#include "torvane/console/shell.hpp"
-#include "torvane/console/shell_parser.hpp"
+#include "torvane/console/shell/shell.hpp"
+#include "torvane/console/shell/shell_parser.hpp"
 
 namespace {
 

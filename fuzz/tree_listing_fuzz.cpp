@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "torvane/console/shell.hpp"
+#include "torvane/console/shell/shell.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "torvane/console/shell.hpp"
-#include "torvane/console/shell_commands.hpp"
+#include "torvane/console/shell/shell.hpp"
+#include "torvane/console/shell/shell_commands.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/dos/fat12_format.hpp"
 #include "torvane/platform/headless/headless.hpp"

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "torvane/console/files.hpp"
-#include "torvane/console/shell.hpp"
+#include "torvane/console/shell/shell.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/toolkit/files/directory_scan.hpp"

@@ -9,7 +9,7 @@
 #include "gallery.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
-#include "torvane/console/shell_commands.hpp"
+#include "torvane/console/shell/shell_commands.hpp"
 #include "torvane/platform/bios/floppy_drives.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/machine/machine.hpp"

@@ -1,5 +1,5 @@
 // The interpreter's dir, tree, ver and sort, over small fixture trees on a mounted drive.
-#include "torvane/console/shell_commands.hpp"
+#include "torvane/console/shell/shell_commands.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "tests/support/temp_files.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/console/shell.hpp"
+#include "torvane/console/shell/shell.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/platform/text/cp437.hpp"

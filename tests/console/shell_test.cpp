@@ -1,4 +1,4 @@
-#include "torvane/console/shell.hpp"
+#include "torvane/console/shell/shell.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/console/shell_parser.hpp"
+#include "torvane/console/shell/shell_parser.hpp"
 #include "torvane/platform/headless/headless.hpp"
 
 namespace torvane::console {

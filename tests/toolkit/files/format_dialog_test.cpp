@@ -5,7 +5,7 @@
 #include "tests/support/dos_tools.hpp"
 #include "tests/support/temp_files.hpp"
 #include "tests/support/toolkit_fixture.hpp"
-#include "torvane/console/shell.hpp"
+#include "torvane/console/shell/shell.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
 
 namespace torvane::toolkit {

@@ -3,7 +3,7 @@
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/console/shell.hpp"
+#include "torvane/console/shell/shell.hpp"
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/toolkit/dialogs/message_box.hpp"
 #include "torvane/toolkit/dialogs/selection_list.hpp"

@@ -6,7 +6,7 @@
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/console/shell.hpp"
+#include "torvane/console/shell/shell.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"

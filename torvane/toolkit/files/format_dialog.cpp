@@ -1,7 +1,7 @@
 #include "torvane/toolkit/files/format_dialog.hpp"
 
 #include "torvane/console/console.hpp"
-#include "torvane/console/shell.hpp"
+#include "torvane/console/shell/shell.hpp"
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/toolkit/dialogs/buttons.hpp"
 #include "torvane/toolkit/dialogs/message_box.hpp"

@@ -1,4 +1,4 @@
-#include "torvane/console/shell_commands.hpp"
+#include "torvane/console/shell/shell_commands.hpp"
 
 #include <cstdio>
 

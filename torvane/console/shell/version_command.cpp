@@ -1,7 +1,7 @@
 // The interpreter's "ver".
 #include <cstdio>
 
-#include "torvane/console/shell_commands.hpp"
+#include "torvane/console/shell/shell_commands.hpp"
 #include "torvane/platform/machine/machine.hpp"
 
 namespace torvane::console {

@@ -1,4 +1,4 @@
-#include "torvane/console/shell_parser.hpp"
+#include "torvane/console/shell/shell_parser.hpp"
 
 namespace torvane::console {
 

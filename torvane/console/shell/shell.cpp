@@ -1,4 +1,4 @@
-#include "torvane/console/shell.hpp"
+#include "torvane/console/shell/shell.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -7,8 +7,8 @@
 
 #include "torvane/console/console.hpp"
 #include "torvane/console/files_internal.hpp"
-#include "torvane/console/shell_commands.hpp"
-#include "torvane/console/shell_parser.hpp"
+#include "torvane/console/shell/shell_commands.hpp"
+#include "torvane/console/shell/shell_parser.hpp"
 #include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/platform/machine/unwind.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "torvane/console/errors.hpp"
-#include "torvane/console/shell_commands.hpp"
+#include "torvane/console/shell/shell_commands.hpp"
 #include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "torvane/console/shell_commands.hpp"
+#include "torvane/console/shell/shell_commands.hpp"
 #include "torvane/platform/dos/dos_names.hpp"
 
 namespace torvane::console {

@@ -6,7 +6,7 @@
 
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
-#include "torvane/console/shell_commands.hpp"
+#include "torvane/console/shell/shell_commands.hpp"
 #include "torvane/platform/bios/floppy_drives.hpp"
 #include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/dos/fat12_format.hpp"

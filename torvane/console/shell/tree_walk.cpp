@@ -1,4 +1,4 @@
-#include "torvane/console/tree_walk.hpp"
+#include "torvane/console/shell/tree_walk.hpp"
 
 namespace torvane::console {
 

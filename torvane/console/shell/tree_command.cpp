@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "torvane/console/errors.hpp"
-#include "torvane/console/shell_commands.hpp"
-#include "torvane/console/tree_walk.hpp"
+#include "torvane/console/shell/shell_commands.hpp"
+#include "torvane/console/shell/tree_walk.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/machine/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "torvane/console/shell.hpp"
+#include "torvane/console/shell/shell_call.hpp"
 
 namespace torvane::console {
 
