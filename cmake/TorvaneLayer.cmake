@@ -33,7 +33,7 @@ endfunction()
 # built into the build root and installed (runtime component) with its man page, in which
 # @PROJECT_VERSION@, @TORVANE_DOC_DIR@ (the installed documentation folder) and the shared
 # text of the machine options (@TORVANE_MAN_MACHINE_SYNOPSIS@, ..._OPTIONS@ and
-# ..._ENVIRONMENT@, from tools/command_line/machine_*.man) are filled in. The page is installed compressed, as Debian wants
+# ..._ENVIRONMENT@, from torvane/program/machine_*.man) are filled in. The page is installed compressed, as Debian wants
 # it; the uncompressed one stays in the build tree's man/ for groff to check.
 function(torvane_program name)
   cmake_parse_arguments(P "" "MAN" "LIBS" ${ARGN})
@@ -46,7 +46,7 @@ function(torvane_program name)
   if(P_MAN)
     get_filename_component(page ${P_MAN} NAME_WLE)
     set(TORVANE_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
-    set(shared ${PROJECT_SOURCE_DIR}/tools/command_line)
+    set(shared ${PROJECT_SOURCE_DIR}/torvane/program)
     foreach(part SYNOPSIS OPTIONS ENVIRONMENT)
       string(TOLOWER ${part} file)
       file(READ ${shared}/machine_${file}.man TORVANE_MAN_MACHINE_${part})

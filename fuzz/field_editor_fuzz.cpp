@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_support.hpp"
 #include "tests/support/terminal_input.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/toolkit/input/field_editor.hpp"
 
 namespace {

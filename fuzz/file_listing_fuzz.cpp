@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "torvane/console/shell/shell.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"

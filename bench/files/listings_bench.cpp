@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/toolkit/files/directory_files.hpp"

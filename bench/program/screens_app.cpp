@@ -7,8 +7,8 @@
 #include <string>
 
 #include "torvane/console/console.hpp"
-#include "torvane/console/program.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/program/program.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/machine/registers.hpp"
 #include "torvane/toolkit/screen/frames.hpp"
 #include "torvane/toolkit/screen/screen_utilities.hpp"
@@ -36,7 +36,7 @@ void desktop() {
 }  // namespace
 
 int main() {
-  return console::runProgram([] {
+  return program::runProgram([] {
     desktop();
     int lines = 0;
     for (;;) {

@@ -10,7 +10,7 @@
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/toolkit/dialogs/buttons.hpp"
 #include "torvane/toolkit/dialogs/error_messages.hpp"
 #include "torvane/toolkit/dialogs/form_fields.hpp"

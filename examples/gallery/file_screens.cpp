@@ -8,7 +8,7 @@
 #include "gallery.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/toolkit/dialogs/error_messages.hpp"
 #include "torvane/toolkit/dialogs/selection_list.hpp"
 #include "torvane/toolkit/files/directory_files.hpp"

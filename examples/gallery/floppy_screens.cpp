@@ -10,9 +10,9 @@
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/shell/shell_commands.hpp"
-#include "torvane/platform/bios/floppy_drives.hpp"
+#include "torvane/platform/devices/floppy_drives.hpp"
 #include "torvane/platform/dos/drives.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/toolkit/files/disk_checks.hpp"
 #include "torvane/toolkit/files/format_dialog.hpp"
@@ -124,7 +124,7 @@ void insertImage(char letter, std::string& typed) {
     say("nothing inserted");
     return;
   }
-  const platform::DosError e = floppy(letter).insert(platform::cp437ToUtf8(typed));
+  const platform::DosError e = platform::dosErrorOf(floppy(letter).insert(platform::cp437ToUtf8(typed)));
   say(platform::failed(e) ? "insert: " + errorLine(e) + "; the drive holds what it held"
                           : format("inserted into %c:", letter));
 }
@@ -140,7 +140,7 @@ void toggleWriteProtection(char letter) {
   FloppyDrive::InsertOptions options;
   options.writeProtected = protect;
   if (const auto e = d.insert(path, options); platform::failed(e)) {
-    say("insert: " + errorLine(e));
+    say("insert: " + errorLine(platform::dosErrorOf(e)));
   } else if (!protect && d.writeProtected()) {
     say("the image file cannot be written: the disk stays write-protected");
   } else {

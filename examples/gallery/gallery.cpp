@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "torvane/console/console.hpp"
-#include "torvane/platform/bios/video.hpp"
+#include "torvane/platform/devices/video.hpp"
 #include "torvane/toolkit/dialogs/message_box.hpp"
 #include "torvane/toolkit/input/event_reader.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"

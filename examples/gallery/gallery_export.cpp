@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "gallery.hpp"
-#include "torvane/platform/bios/screen_svg.hpp"
+#include "torvane/platform/display/screen_svg.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/platform/machine/unwind.hpp"
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "gallery.hpp"
-#include "tools/command_line/command_line.hpp"
-#include "torvane/console/program.hpp"
+#include "torvane/program/command_line.hpp"
+#include "torvane/program/program.hpp"
 
 namespace {
 constexpr const char* kHelp =
@@ -26,31 +26,31 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
   using namespace torvane;
-  const std::string help = std::string(kHelp) + std::string(tools::kMachineOptionsHelp);
-  const tools::ProgramText program{"torvane-gallery", TORVANE_VERSION, help};
-  tools::MachineArguments machine;
-  if (const auto status = tools::takeArguments(argc, argv, program, machine)) return *status;
+  const std::string help = std::string(kHelp) + std::string(program::kMachineOptionsHelp);
+  const program::ProgramText text{"torvane-gallery", TORVANE_VERSION, help};
+  program::ProgramOptions options;
+  if (const auto status = program::takeArguments(argc, argv, text, options)) return *status;
   if (argc > 1) {
     const std::string_view option = argv[1];
     std::string directory;
     int next = 2;  // the first argument after the option
     if (option == "--export") {
-      if (argc < 3) return tools::fail(program.name, "--export needs a directory (try --help)", 2);
+      if (argc < 3) return program::fail(text.name, "--export needs a directory (try --help)", 2);
       directory = argv[2];
       next = 3;
     } else if (option.starts_with("--export=")) {
       directory = std::string(option.substr(9));
     } else {
-      return tools::unknownArgument(program.name, option);
+      return program::unknownArgument(text.name, option);
     }
-    if (argc > next) return tools::unknownArgument(program.name, argv[next]);
-    if (directory.empty()) return tools::fail(program.name, "--export needs a directory", 2);
+    if (argc > next) return program::unknownArgument(text.name, argv[next]);
+    if (directory.empty()) return program::fail(text.name, "--export needs a directory", 2);
     std::string whyNot;
     if (!gallery::exportScreens(gallery::allScreens(), directory, whyNot)) {
-      return tools::fail(program.name, whyNot);
+      return program::fail(text.name, whyNot);
     }
     return 0;
   }
-  return console::runProgram([] { gallery::runGallery(gallery::allScreens()); },
-                             {.mousePointer = machine.mousePointer});
+  return program::runProgram([] { gallery::runGallery(gallery::allScreens()); },
+                             options);
 }

@@ -7,10 +7,10 @@
 
 #include "gallery.hpp"
 #include "torvane/console/console.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
-#include "torvane/platform/bios/video.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
+#include "torvane/platform/devices/video.hpp"
 #include "torvane/platform/dos/drives.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/screen/boxes.hpp"
 #include "torvane/toolkit/screen/frames.hpp"

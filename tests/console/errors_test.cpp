@@ -9,7 +9,7 @@
 #include "tests/support/temp_files.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/console/program.hpp"
+#include "torvane/program/program.hpp"
 #include "torvane/platform/headless/headless.hpp"
 
 namespace torvane::console {

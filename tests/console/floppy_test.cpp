@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/error_printing.hpp"
 #include "tests/support/dos_tools.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/console/console.hpp"
@@ -13,11 +14,11 @@
 #include "torvane/console/files.hpp"
 #include "torvane/console/shell/shell.hpp"
 #include "torvane/console/shell/shell_commands.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/dos/fat12_format.hpp"
 #include "torvane/platform/headless/headless.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::console {
@@ -36,7 +37,7 @@ class Floppy : public ::testing::Test {
   Floppy() { writeAll(image); }
   platform::FloppyDrive& driveA() { return pc.machine().floppies.drive(0); }
   void insertFormatted(FloppyFormat format = FloppyFormat::Mb1_44, const char* label = "") {
-    ASSERT_EQ(driveA().insert(image), platform::DosError::None);
+    ASSERT_EQ(driveA().insert(image), platform::DeviceError{});
     platform::FormatOptions options;
     options.label = label;
     ASSERT_EQ(platform::formatFloppy(driveA(), format, options).error, platform::DosError::None);
@@ -59,13 +60,13 @@ class Floppy : public ::testing::Test {
 // No disk, an empty image, a write-protected disk: 71, 57 and 70, as DOS programs know them.
 TEST_F(Floppy, TheDiskStatesBecomeTheirRunTimeErrors) {
   EXPECT_EQ(errorsOf([] { openFile("A:\\X.TXT", FileMode::Output, 1); }), std::vector<int>{71});
-  ASSERT_EQ(driveA().insert(image), platform::DosError::None);  // empty: unformatted
+  ASSERT_EQ(driveA().insert(image), platform::DeviceError{});  // empty: unformatted
   EXPECT_EQ(errorsOf([] { openFile("A:\\X.TXT", FileMode::Output, 1); }), std::vector<int>{57});
   insertFormatted();
   writeAll(dir / "ro.img", readAll(image));
   platform::FloppyDrive::InsertOptions protectedDisk;
   protectedDisk.writeProtected = true;
-  ASSERT_EQ(driveA().insert(dir / "ro.img", protectedDisk), platform::DosError::None);
+  ASSERT_EQ(driveA().insert(dir / "ro.img", protectedDisk), platform::DeviceError{});
   EXPECT_EQ(errorsOf([] { openFile("A:\\X.TXT", FileMode::Output, 1); }), std::vector<int>{70});
   EXPECT_EQ(errorsOf([] { deleteFiles("A:\\*.*"); }), std::vector<int>{53}) << "nothing to delete";
 }
@@ -118,13 +119,13 @@ TEST_F(Floppy, ADiskChangeTakesTheDriveBackToItsRoot) {
   changeDirectory("A:\\SUB");
   EXPECT_EQ(platform::drives().currentDirectory('A'), "A:\\SUB");
   writeAll(dir / "other.img", readAll(image));
-  ASSERT_EQ(driveA().insert(dir / "other.img"), platform::DosError::None);
+  ASSERT_EQ(driveA().insert(dir / "other.img"), platform::DeviceError{});
   EXPECT_EQ(platform::drives().currentDirectory('A'), "A:\\");
 }
 
 // The format command asks as a format command does, and writes a disk that fsck accepts.
 TEST_F(Floppy, FormatAsksFormatsAndReports) {
-  ASSERT_EQ(driveA().insert(image), platform::DosError::None);
+  ASSERT_EQ(driveA().insert(image), platform::DeviceError{});
   std::string shown;
   pc.key(keys::kEnter)                       // the disk is in
       .type("Meine Disk").key(keys::kEnter)  // the label
@@ -217,7 +218,7 @@ TEST_F(Floppy, AnIdleMomentSyncsWhatClosedFilesWrote) {
 
 // Ctrl+C while a command waits stops that command, and the program goes on.
 TEST_F(Floppy, CtrlCStopsTheCommandOnly) {
-  ASSERT_EQ(driveA().insert(image), platform::DosError::None);
+  ASSERT_EQ(driveA().insert(image), platform::DeviceError{});
   pc.run([](Headless&) { throw platform::StopSignal(SIGINT); });
   runShell("format a:");
   EXPECT_NE(pc.text().find("^C"), std::string::npos);

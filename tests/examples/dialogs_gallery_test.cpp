@@ -8,7 +8,7 @@
 #include "screen_script.hpp"
 #include "tests/support/toolkit_fixture.hpp"
 #include "tools/records/record_text.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/headless/headless.hpp"
 
 namespace torvane::gallery {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gallery.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/toolkit/screen/print_screen.hpp"
 

@@ -16,7 +16,7 @@
 #include "torvane/console/errors.hpp"
 #include "torvane/maximizer/main_menu.hpp"
 #include "torvane/maximizer/saved_game_patch.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"
 

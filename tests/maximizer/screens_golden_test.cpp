@@ -4,7 +4,7 @@
 #include "tests/support/golden_screen.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/maximizer/main_menu.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/headless/headless.hpp"
 
 namespace torvane::maximizer {

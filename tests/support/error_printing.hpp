@@ -15,6 +15,10 @@ inline std::ostream& operator<<(std::ostream& os, DosError e) {
 inline bool operator==(DosError e, int runtimeNumber) {
   return console::number(console::runErrorFromDos(e)) == runtimeNumber;
 }
+// What a device reported, compared as the DOS error it stands for.
+inline bool operator==(DeviceError e, int runtimeNumber) { return dosErrorOf(e) == runtimeNumber; }
+inline bool operator==(DeviceError e, DosError d) { return dosErrorOf(e) == d; }
+inline std::ostream& operator<<(std::ostream& os, DeviceError e) { return os << dosErrorOf(e); }
 // The run-time error number of a DOS error, as text.
 inline std::string to_string(DosError e) {
   return std::to_string(console::number(console::runErrorFromDos(e)));

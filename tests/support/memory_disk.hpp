@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "torvane/platform/bios/sector_device.hpp"
+#include "torvane/platform/devices/sector_device.hpp"
 
 namespace torvane::test_support {
 

@@ -3,7 +3,7 @@
 // call still goes on to the driver that was there before.
 #include <vector>
 
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 
 namespace torvane::test_support {
 

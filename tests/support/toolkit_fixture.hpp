@@ -8,9 +8,9 @@
 
 #include "tests/support/screen_text.hpp"
 #include "tests/support/temp_files.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/headless/headless.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::toolkit::testing {

@@ -1,4 +1,4 @@
-#include "tools/command_line/command_line.hpp"
+#include "torvane/program/command_line.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace torvane::tools {
+namespace torvane::program {
 namespace {
 
 TEST(PrintableArgument, LeavesNoControlCharacterForTheTerminal) {
@@ -51,6 +51,7 @@ class MachineEnvironment {
 struct Outcome {
   std::optional<int> status;
   std::string message;  // standard error
+  ProgramOptions options;
 };
 
 Outcome takeMachineOptionsOf(std::vector<std::string> arguments) {
@@ -58,10 +59,10 @@ Outcome takeMachineOptionsOf(std::vector<std::string> arguments) {
   std::vector<char*> argv;
   for (auto& a : arguments) argv.push_back(a.data());
   int argc = static_cast<int>(argv.size());
-  MachineArguments machine;
+  ProgramOptions options;
   testing::internal::CaptureStderr();
-  const auto status = takeMachineOptions(argc, argv.data(), "prog", machine);
-  return {status, testing::internal::GetCapturedStderr()};
+  const auto status = takeMachineOptions(argc, argv.data(), "prog", options);
+  return {status, testing::internal::GetCapturedStderr(), options};
 }
 
 // A variable the platform would drop without a word is refused at the program's start,
@@ -118,5 +119,35 @@ TEST(MachineOptions, RefuseABadVariableAsItsOption) {
   std::filesystem::remove_all(folder);
 }
 
+// The command line and the environment, read once, end up in the machine's options: an
+// option wins over its variable, and the rest of the arguments stay.
+TEST(MachineOptions, OptionsAndVariablesBecomeTheMachinesOptions) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("torvane-machine-data-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "e");
+  const std::string dir = folder.string(), image = (folder / "disk.img").string();
+  std::ofstream(image) << "";
+  MachineEnvironment environment;
+  ::setenv("TORVANE_DRIVE_D", (folder / "e").c_str(), 1);
+  ::setenv("TORVANE_DRIVE_Z", dir.c_str(), 1);
+  ::setenv("TORVANE_FLOPPY_B", image.c_str(), 1);
+  ::setenv("TORVANE_FLOPPY_B_RO", "1", 1);
+  const Outcome out = takeMachineOptionsOf({"--drive", "D:=" + dir, "--no-pointer", "--floppy-a", image});
+  ::unsetenv("TORVANE_FLOPPY_B_RO");
+  ASSERT_EQ(out.status, std::nullopt) << out.message;
+  const auto& m = out.options.machine;
+  ASSERT_EQ(m.folderDrives.size(), 2u);
+  EXPECT_EQ(m.folderDrives[0].letter, 'D');
+  EXPECT_EQ(m.folderDrives[0].hostFolder, dir) << "the option, not the variable";
+  EXPECT_EQ(m.folderDrives[1].letter, 'Z');
+  EXPECT_EQ(m.folderDrives[1].hostFolder, dir);
+  ASSERT_TRUE(m.floppyA && m.floppyB);
+  EXPECT_EQ(m.floppyA->path, image);
+  EXPECT_FALSE(m.floppyA->writeProtected);
+  EXPECT_TRUE(m.floppyB->writeProtected);
+  EXPECT_FALSE(out.options.mousePointer);
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
-}  // namespace torvane::tools
+}  // namespace torvane::program

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "torvane/console/console.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/toolkit/input/event_reader.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"

@@ -2,9 +2,9 @@
 // key_viewer.hpp). This is how a user finds out what a terminal sends.
 #include <string>
 
-#include "tools/command_line/command_line.hpp"
+#include "torvane/program/command_line.hpp"
 #include "tools/keys/key_viewer.hpp"
-#include "torvane/console/program.hpp"
+#include "torvane/program/program.hpp"
 
 namespace {
 constexpr const char* kHelp =
@@ -21,10 +21,10 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
   using namespace torvane;
-  const std::string help = std::string(kHelp) + std::string(tools::kMachineOptionsHelp);
-  const tools::ProgramText program{"torvane-keys", TORVANE_VERSION, help};
-  tools::MachineArguments machine;
-  if (const auto status = tools::takeArguments(argc, argv, program, machine)) return *status;
-  if (argc > 1) return tools::unknownArgument(program.name, argv[1]);
-  return console::runProgram([] { tools::runKeyViewer(); }, {.mousePointer = machine.mousePointer});
+  const std::string help = std::string(kHelp) + std::string(program::kMachineOptionsHelp);
+  const program::ProgramText text{"torvane-keys", TORVANE_VERSION, help};
+  program::ProgramOptions options;
+  if (const auto status = program::takeArguments(argc, argv, text, options)) return *status;
+  if (argc > 1) return program::unknownArgument(text.name, argv[1]);
+  return program::runProgram([] { tools::runKeyViewer(); }, options);
 }

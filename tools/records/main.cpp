@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/command_line/command_line.hpp"
+#include "torvane/program/command_line.hpp"
 #include "tools/records/record_text.hpp"
 
 namespace {
@@ -40,7 +40,7 @@ constexpr const char* kHelp =
 
 // The usage on standard error, for a command line that does not fit it.
 int wrongUsage(const std::string& why) {
-  torvane::tools::fail(kName, why);
+  torvane::program::fail(kName, why);
   std::cerr << kUsage;
   return 2;
 }
@@ -73,10 +73,10 @@ bool writeWhole(const std::string& path, const std::string& bytes) {
   return !ec;
 }
 
-int fail(const std::string& message) { return torvane::tools::fail(kName, message); }
+int fail(const std::string& message) { return torvane::program::fail(kName, message); }
 
 // A file name as the user gave it, safe to show.
-std::string shown(const std::string& path) { return torvane::tools::printableArgument(path); }
+std::string shown(const std::string& path) { return torvane::program::printableArgument(path); }
 
 int build(const std::string& input, const std::string& output) {
   std::string description;
@@ -99,7 +99,7 @@ int dump(const std::string& kindName, const std::string& input) {
     kind = RecordKind::Fields;
   } else {
     return wrongUsage("dump takes buttons or fields, not '" +
-                      torvane::tools::printableArgument(kindName) + "'");
+                      torvane::program::printableArgument(kindName) + "'");
   }
   std::string bytes;
   if (!readWhole(input, bytes)) return fail(shown(input) + ": cannot be read");
@@ -111,12 +111,12 @@ int dump(const std::string& kindName, const std::string& input) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const torvane::tools::ProgramText program{kName, TORVANE_VERSION, kHelp};
-  if (const auto status = torvane::tools::answerHelpOrVersion(argc, argv, program)) return *status;
+  const torvane::program::ProgramText text{kName, TORVANE_VERSION, kHelp};
+  if (const auto status = torvane::program::answerHelpOrVersion(argc, argv, text)) return *status;
   const std::string command = argc > 1 ? argv[1] : "";
   if (command != "build" && command != "dump") {
     if (argc == 1) return wrongUsage("a command is needed");
-    return wrongUsage("unknown command '" + torvane::tools::printableArgument(command) + "'");
+    return wrongUsage("unknown command '" + torvane::program::printableArgument(command) + "'");
   }
   if (argc != 4) return wrongUsage(command + " takes two arguments");
   return command == "build" ? build(argv[2], argv[3]) : dump(argv[2], argv[3]);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "torvane/console/errors.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 
 namespace torvane::console {
 

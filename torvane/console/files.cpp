@@ -11,7 +11,7 @@
 #include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 
 namespace torvane::console {
 

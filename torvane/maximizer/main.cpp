@@ -1,8 +1,8 @@
 // torvane: sets the missiles, bombs and money of a saved game to their largest values.
 #include <string>
 
-#include "tools/command_line/command_line.hpp"
-#include "torvane/console/program.hpp"
+#include "torvane/program/command_line.hpp"
+#include "torvane/program/program.hpp"
 #include "torvane/maximizer/main_menu.hpp"
 
 namespace {
@@ -21,10 +21,10 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
   using namespace torvane;
-  const std::string help = std::string(kHelp) + std::string(tools::kMachineOptionsHelp);
-  const tools::ProgramText program{"torvane", TORVANE_VERSION, help};
-  tools::MachineArguments machine;
-  if (const auto status = tools::takeArguments(argc, argv, program, machine)) return *status;
-  if (argc > 1) return tools::unknownArgument(program.name, argv[1]);
-  return console::runProgram([] { maximizer::runMainMenu(); }, {.mousePointer = machine.mousePointer});
+  const std::string help = std::string(kHelp) + std::string(program::kMachineOptionsHelp);
+  const program::ProgramText text{"torvane", TORVANE_VERSION, help};
+  program::ProgramOptions options;
+  if (const auto status = program::takeArguments(argc, argv, text, options)) return *status;
+  if (argc > 1) return program::unknownArgument(text.name, argv[1]);
+  return program::runProgram([] { maximizer::runMainMenu(); }, options);
 }

@@ -6,7 +6,7 @@
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
 #include "torvane/maximizer/saved_game_patch.hpp"
-#include "torvane/platform/bios/video.hpp"
+#include "torvane/platform/devices/video.hpp"
 #include "torvane/toolkit/input/field_editor.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 

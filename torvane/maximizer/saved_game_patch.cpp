@@ -4,8 +4,8 @@
 
 #include "torvane/console/console.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/platform/bios/video.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/video.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/toolkit/input/field_editor.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "torvane/console/console.hpp"
-#include "torvane/console/program.hpp"
+#include "torvane/program/program.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/toolkit/dialogs/message_box.hpp"
@@ -48,5 +48,5 @@ int main() {
   if (!ok) return 2;
   std::puts("all_layers_consumer: headless ok");
   std::fflush(stdout);
-  return console::runProgram([] { console::printText("Hallo"); });  // program
+  return program::runProgram([] { console::printText("Hallo"); });  // program
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/toolkit/dialogs/message_box.hpp"
 #include "torvane/toolkit/screen/frames.hpp"

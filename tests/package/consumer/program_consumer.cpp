@@ -1,7 +1,7 @@
 // A program on the terminal, as a project outside Torvane writes it.
 #include "torvane/console/console.hpp"
-#include "torvane/console/program.hpp"
+#include "torvane/program/program.hpp"
 
 int main() {
-  return torvane::console::runProgram([] { torvane::console::printText("Hallo"); });
+  return torvane::program::runProgram([] { torvane::console::printText("Hallo"); });
 }

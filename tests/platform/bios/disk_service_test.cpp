@@ -12,7 +12,7 @@
 #include "tests/support/temp_files.hpp"
 #include "torvane/platform/dos/fat12_format.hpp"
 #include "torvane/platform/headless/headless.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 
 namespace torvane::platform {
 namespace {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/platform/dos/fat12_test_support.hpp"
+#include "tests/support/error_printing.hpp"
 #include "tests/support/dos_tools.hpp"
 #include "tests/support/temp_files.hpp"
 
@@ -33,7 +34,7 @@ std::string formatWithoutRoom(const std::string& path, const std::function<void(
                               const std::function<void()>& notFull) {
   writeAll(path);
   FloppyDrive drive(FloppyFormat::Mb1_44);
-  if (drive.insert(path) != DosError::None) return "cannot insert";
+  if (drive.insert(path) != DeviceError{}) return "cannot insert";
   FormatOptions options;
   options.label = "OLD";
   if (formatFloppy(drive, FloppyFormat::Kb720, options).error != DosError::None) {

@@ -2,7 +2,8 @@
 
 #include <stdexcept>
 
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
+#include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/platform/machine/interrupt_hook.hpp"
 
@@ -105,6 +106,26 @@ TEST(Headless, PrintScreenRaisesInterrupt5AtItsStep) {
   EXPECT_EQ(prints, 0);
   EXPECT_EQ(readKey(m), charKey('b')) << "the print comes at the idle wait before b";
   EXPECT_EQ(prints, 1);
+}
+
+// The environment of the process changes nothing: a machine gets its drives and floppy
+// images from its options alone, and refuses options that name nothing.
+TEST(Headless, SeesOnlyTheOptionsItIsGiven) {
+  ::setenv("TORVANE_DRIVE_D", "/", 1);
+  ::setenv("TORVANE_FLOPPY_A", "/etc/hostname", 1);
+  {
+    Headless pc;
+    EXPECT_EQ(drives().resolve("D:\\").error, DosError::InvalidDrive);
+    EXPECT_FALSE(pc.machine().floppies.drive(0).loaded());
+  }
+  ::unsetenv("TORVANE_DRIVE_D");
+  ::unsetenv("TORVANE_FLOPPY_A");
+  HeadlessOptions options;
+  options.machine.folderDrives.push_back({'E', "/"});
+  Headless pc(options);
+  EXPECT_TRUE(drives().resolve("E:\\ETC").fs != nullptr);
+  options.machine.folderDrives = {{'E', "/no/such/folder"}};
+  EXPECT_THROW(Headless bad(options), std::invalid_argument);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/platform/machine/interrupt_hook.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 
 namespace torvane::platform {
 namespace {

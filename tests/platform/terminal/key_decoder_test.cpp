@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/terminal/terminfo.hpp"
 
 namespace torvane::platform {

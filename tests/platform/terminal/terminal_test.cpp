@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "tests/platform/terminal/terminal_model.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/terminal/key_decoder.hpp"
 #include "torvane/platform/terminal/renderer.hpp"
 #include "torvane/platform/terminal/terminal_guard.hpp"

@@ -11,7 +11,7 @@
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/toolkit/dialogs/form_fields.hpp"
 #include "torvane/toolkit/dialogs/records.hpp"

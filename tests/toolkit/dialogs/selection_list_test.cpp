@@ -7,7 +7,7 @@
 
 #include "tests/support/toolkit_fixture.hpp"
 #include "torvane/console/console.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/toolkit/dialogs/selection_list.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"

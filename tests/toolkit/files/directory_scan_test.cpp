@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "tests/support/toolkit_fixture.hpp"
-#include "torvane/console/program.hpp"
+#include "torvane/program/program.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"
 
 namespace torvane::toolkit {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/error_printing.hpp"
 #include "tests/support/temp_files.hpp"
 #include "tests/support/toolkit_fixture.hpp"
 #include "torvane/console/files.hpp"
@@ -28,7 +29,7 @@ class DiskChecks : public ::testing::Test {
     const std::string path = dir / name;
     writeAll(path);
     platform::FloppyDrive scratch(format);
-    EXPECT_EQ(scratch.insert(path), platform::DosError::None);
+    EXPECT_EQ(scratch.insert(path), platform::DeviceError{});
     EXPECT_EQ(platform::formatFloppy(scratch, format, {}).error, platform::DosError::None);
     return path;
   }
@@ -49,7 +50,7 @@ class DiskChecks : public ::testing::Test {
     return [i, image, writeProtected](Headless& h) {
       platform::FloppyDrive::InsertOptions o;
       o.writeProtected = writeProtected;
-      EXPECT_EQ(h.machine().floppies.drive(i).insert(image, o), platform::DosError::None);
+      EXPECT_EQ(h.machine().floppies.drive(i).insert(image, o), platform::DeviceError{});
     };
   }
   TempDir dir;
@@ -73,7 +74,7 @@ TEST_F(DiskChecks, FloppyTypeFromTheBootSector) {
       {"drive text C reads A", formatted("c.img", FloppyFormat::Mb1_44), 0, "C", 4},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(drive(c.drive).insert(c.image), platform::DosError::None);
+    EXPECT_EQ(drive(c.drive).insert(c.image), platform::DeviceError{});
     std::int16_t code = 99;
     readFloppyType(c.text, code);
     EXPECT_EQ(code, c.code) << c.name;
@@ -114,8 +115,8 @@ TEST_F(DiskChecks, AnUnknownDiskStatusEndsTheProgram) {
 }
 
 TEST_F(DiskChecks, WritableDiskNamesAreWrittenBack) {
-  EXPECT_EQ(drive(0).insert(formatted("a.img", FloppyFormat::Mb1_44)), platform::DosError::None);
-  EXPECT_EQ(drive(1).insert(formatted("b.img", FloppyFormat::Mb1_2)), platform::DosError::None);
+  EXPECT_EQ(drive(0).insert(formatted("a.img", FloppyFormat::Mb1_44)), platform::DeviceError{});
+  EXPECT_EQ(drive(1).insert(formatted("b.img", FloppyFormat::Mb1_2)), platform::DeviceError{});
   for (const auto& [in, out] : std::vector<std::pair<std::string, std::string>>{
            {"a", "a:"}, {"A:", "A:"}, {"B:\\DATEN", "B:"}}) {
     std::string d = in;
@@ -132,7 +133,7 @@ TEST_F(DiskChecks, WritableAsksUntilTheDiskCanBeWritten) {
   const std::string good = formatted("good.img", FloppyFormat::Mb1_44);
   {
     auto& scratch = drive(1);
-    ASSERT_EQ(scratch.insert(good), platform::DosError::None);
+    ASSERT_EQ(scratch.insert(good), platform::DeviceError{});
     console::openFile("B:\\TEST", console::FileMode::Output, 9);
     console::writeLine(9, "the user's");
     console::closeFile(9);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/error_printing.hpp"
 #include "tests/support/dos_tools.hpp"
 #include "tests/support/temp_files.hpp"
 #include "tests/support/toolkit_fixture.hpp"
@@ -117,7 +118,7 @@ TEST(FormatDialogOnADisk, FormatsTheImageInTheDrive) {
   const std::string image = dir / "disk.img";
   writeAll(image);
   Headless pc;
-  ASSERT_EQ(pc.machine().floppies.drive(0).insert(image), platform::DosError::None);
+  ASSERT_EQ(pc.machine().floppies.drive(0).insert(image), platform::DeviceError{});
   pc.click(9, 30).wait(1).click(11, 20).wait(1).click(kStartRow, kStartCol).wait(1)
       .key(keys::kEnter)                       // the disk is in
       .type("SPIELE").key(keys::kEnter)        // its label

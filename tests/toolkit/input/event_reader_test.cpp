@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/support/toolkit_fixture.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/toolkit/input/event_reader.hpp"
 

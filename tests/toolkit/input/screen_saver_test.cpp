@@ -10,7 +10,7 @@
 
 #include "tests/support/toolkit_fixture.hpp"
 #include "torvane/console/console.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/toolkit/input/event_reader.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"

@@ -7,10 +7,10 @@
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/shell/shell_commands.hpp"
-#include "torvane/platform/bios/floppy_drives.hpp"
+#include "torvane/platform/devices/floppy_drives.hpp"
 #include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/dos/fat12_format.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::console {

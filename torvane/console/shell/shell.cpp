@@ -10,7 +10,7 @@
 #include "torvane/console/shell/shell_commands.hpp"
 #include "torvane/console/shell/shell_parser.hpp"
 #include "torvane/platform/dos/dos_names.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/machine/unwind.hpp"
 
 namespace torvane::console {

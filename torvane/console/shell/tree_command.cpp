@@ -7,7 +7,7 @@
 #include "torvane/console/shell/shell_commands.hpp"
 #include "torvane/console/shell/tree_walk.hpp"
 #include "torvane/platform/dos/drives.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::console {

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "torvane/console/shell/shell_commands.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 
 namespace torvane::console {
 

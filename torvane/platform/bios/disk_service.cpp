@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "torvane/platform/machine/machine.hpp"
-#include "torvane/platform/machine/services_internal.hpp"
+#include "torvane/platform/devices/machine.hpp"
+#include "torvane/platform/bios/bios_services_internal.hpp"
 
 namespace torvane::platform {
 

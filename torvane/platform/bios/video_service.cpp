@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <span>
 
-#include "torvane/platform/machine/machine.hpp"
-#include "torvane/platform/machine/services_internal.hpp"
+#include "torvane/platform/devices/machine.hpp"
+#include "torvane/platform/bios/bios_services_internal.hpp"
 
 namespace torvane::platform {
 

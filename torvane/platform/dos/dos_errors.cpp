@@ -52,4 +52,13 @@ DosError dosErrorFromErrno(int errnoValue) {
 
 DosError dosErrorFromLastErrno() { return dosErrorFromErrno(errno); }
 
+DosError dosErrorOf(DeviceError e) {
+  switch (e.kind) {
+    case DeviceError::Kind::None: return DosError::None;
+    case DeviceError::Kind::NotAFile: return DosError::AccessDenied;
+    case DeviceError::Kind::Host: return dosErrorFromErrno(e.hostErrno);
+  }
+  return DosError::GeneralFailure;
+}
+
 }  // namespace torvane::platform

@@ -4,6 +4,8 @@
 // report in these codes; the console turns them into its run-time error numbers.
 #include <cstdint>
 
+#include "torvane/platform/devices/device_error.hpp"
+
 namespace torvane::platform {
 
 enum class [[nodiscard]] DosError : std::uint16_t {
@@ -40,5 +42,9 @@ DosError dosErrorFromErrno(int errnoValue);
 
 // The same for the errno of the calling thread.
 DosError dosErrorFromLastErrno();
+
+// The DOS error for what a device reported: a host name that is no regular file is
+// AccessDenied, a host failure as its errno says.
+DosError dosErrorOf(DeviceError e);
 
 }  // namespace torvane::platform

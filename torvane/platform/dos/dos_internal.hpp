@@ -62,4 +62,8 @@ std::string nameAtDsDx(const Machine& m, const Registers& r);
 void findFirst(Machine& m, Registers& r);  // 4Eh
 void findNext(Machine& m, Registers& r);   // 4Fh
 
+// The DOS's services as the vector table's entries run them.
+void dosService(Machine& m, Registers& r);          // interrupt 21h
+void printScreenService(Machine& m, Registers& r);  // interrupt 05h: the screen to PRN
+
 }  // namespace torvane::platform

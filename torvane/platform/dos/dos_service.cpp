@@ -1,8 +1,8 @@
 #include "torvane/platform/dos/dos_internal.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"
 #include "torvane/platform/dos/drives.hpp"
-#include "torvane/platform/machine/machine.hpp"
-#include "torvane/platform/machine/services_internal.hpp"
+#include "torvane/platform/devices/machine.hpp"
+#include "torvane/platform/dos/dos_internal.hpp"
 
 namespace torvane::platform {
 

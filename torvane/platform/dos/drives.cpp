@@ -9,7 +9,7 @@
 
 #include "torvane/platform/dos/fat12_file_system.hpp"
 #include "torvane/platform/dos/host_file_system.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::platform {
@@ -66,11 +66,8 @@ void splitComponents(std::string_view rest, PathRequest& request) {
 
 Drives::Drives() {
   auto host = std::make_unique<HostFileSystem>("/");
-  drives_[kHostDrive - 'A'] = {std::move(host), processDirectory()};
-  for (char d = 'A'; d <= 'Z'; ++d) {
-    const std::string variable = std::string("TORVANE_DRIVE_") + d;
-    if (const char* folder = std::getenv(variable.c_str())) (void)mountHostFolder(d, folder);
-  }
+  // C:'s current directory is the process's when C: is first used (empty until then).
+  drives_[kHostDrive - 'A'] = {std::move(host), std::string()};
 }
 
 Drives::~Drives() = default;
@@ -95,22 +92,16 @@ void Drives::attachFloppies(Machine& m) {
   floppiesAttached_ = true;
   for (int i = 0; i < FloppyDrives::kCount; ++i) {
     FloppyDrive& floppy = m.floppies.drive(i);
-    const char letter = static_cast<char>('A' + i);
     Drive& slot = drives_[static_cast<std::size_t>(i)];
     slot.fs = std::make_unique<Fat12FileSystem>(floppy);
     slot.directory = slot.fs->root();
     slot.disk = &floppy;
     slot.diskGeneration = floppy.generation();
-    const std::string variable = std::string("TORVANE_FLOPPY_") + letter;
-    if (const char* image = std::getenv(variable.c_str()); image && *image) {
-      FloppyDrive::InsertOptions options;
-      options.writeProtected = std::getenv((variable + "_RO").c_str()) != nullptr;
-      (void)floppy.insert(image, options);
-    }
   }
 }
 
 const std::string& Drives::startDirectory(const Drive& slot) const {
+  if (slot.directory.empty()) slot.directory = processDirectory();
   if (slot.disk && slot.disk->generation() != slot.diskGeneration) {
     slot.diskGeneration = slot.disk->generation();
     slot.directory = slot.fs->root();

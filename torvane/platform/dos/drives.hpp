@@ -12,13 +12,12 @@
 // host_file_system.hpp). Names are code page 437 here.
 //
 // Any drive letter can be mounted on a file system: a host folder (whose root is then
-// that drive's "\"), or a disk image. The environment variable TORVANE_DRIVE_<letter>
-// (for example TORVANE_DRIVE_D=/home/me/dos) mounts a host folder when a machine starts.
-// A: and B: are the machine's floppy drives (bios/floppy_drives.hpp) with the FAT12 file
-// system of the disk they hold: empty, they are not ready (NotReady); a new disk starts
-// at its root directory. TORVANE_FLOPPY_A and TORVANE_FLOPPY_B name image files to insert
-// when a machine starts (write-protected when TORVANE_FLOPPY_A_RO, ..._B_RO is set). Other
-// letters that hold nothing do not exist (InvalidDrive).
+// that drive's "\"), or a disk image. The machine's options name the host folders to
+// mount and the images to insert when it starts (MachineOptions, applied by
+// installStandardServices). A: and B: are the machine's floppy drives
+// (devices/floppy_drives.hpp) with the FAT12 file system of the disk they hold: empty,
+// they are not ready (NotReady); a new disk starts at its root directory. Other letters
+// that hold nothing do not exist (InvalidDrive).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -26,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "torvane/platform/bios/sector_device.hpp"
+#include "torvane/platform/devices/sector_device.hpp"
 #include "torvane/platform/dos/dos_errors.hpp"
 #include "torvane/platform/dos/file_system.hpp"
 
@@ -92,7 +91,7 @@ class Drives {
   FileSystem* fileSystem(char letter) const;
 
   // Puts the FAT12 file systems of the machine's floppy drives behind A: and B: (done once,
-  // by drives(m)) and inserts the images the environment names.
+  // by drives(m)).
   void attachFloppies(Machine& m);
 
  private:

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "torvane/platform/bios/sector_device.hpp"
+#include "torvane/platform/devices/sector_device.hpp"
 #include "torvane/platform/dos/file_system.hpp"
 
 namespace torvane::platform {

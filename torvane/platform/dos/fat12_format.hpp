@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "torvane/platform/bios/floppy_drives.hpp"
+#include "torvane/platform/devices/floppy_drives.hpp"
 #include "torvane/platform/dos/dos_errors.hpp"
 
 namespace torvane::platform {

@@ -23,7 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "torvane/platform/bios/sector_device.hpp"
+#include "torvane/platform/devices/sector_device.hpp"
 #include "torvane/platform/dos/dos_errors.hpp"
 
 namespace torvane::platform {

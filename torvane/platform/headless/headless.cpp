@@ -1,9 +1,10 @@
+#include "torvane/platform/dos/standard_services.hpp"
 #include "torvane/platform/headless/headless.hpp"
 
 #include <cmath>
 
-#include "torvane/platform/bios/bios_keys.hpp"
-#include "torvane/platform/bios/screen_svg.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
+#include "torvane/platform/display/screen_svg.hpp"
 #include "torvane/platform/machine/unwind.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
@@ -11,6 +12,7 @@ namespace torvane::platform {
 
 Headless::Headless(HeadlessOptions options) : options_(std::move(options)) {
   machine_ = std::make_unique<Machine>(static_cast<Host&>(*this), options_.machine);
+  installStandardServices(*machine_);
   current_ = std::make_unique<CurrentMachine>(*machine_);
 }
 

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "torvane/platform/input/input_event.hpp"
+#include "torvane/platform/devices/input_event.hpp"
 #include "torvane/platform/machine/host.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 
 namespace torvane::platform {
 

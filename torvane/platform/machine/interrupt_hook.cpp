@@ -4,11 +4,12 @@
 
 namespace torvane::platform {
 
-InterruptHook::InterruptHook(Machine& m, std::uint8_t n, Handler handler)
+InterruptHook::InterruptHook(MachineCore& m, std::uint8_t n, Handler handler)
     : machine_(m), n_(n), previous_(m.vector(n)) {
   const FarPtr previous = previous_;
-  entry_ = m.installService([previous, handler = std::move(handler)](Machine& mm, Registers& r) {
-    handler(r, [&mm, previous](Registers& regs) { mm.callHandler(previous, regs); });
+  MachineCore* core = &m;
+  entry_ = m.installService([core, previous, handler = std::move(handler)](Machine&, Registers& r) {
+    handler(r, [core, previous](Registers& regs) { core->callHandler(previous, regs); });
   });
   m.setVector(n, entry_);
 }
@@ -19,9 +20,12 @@ InterruptHook::~InterruptHook() {
     machine_.replaceService(entry_, {});
     return;
   }
+  // A later hook stands over this one: its entry only hands each call on from now on.
   const FarPtr previous = previous_;
-  machine_.replaceService(entry_,
-                          [previous](Machine& mm, Registers& r) { mm.callHandler(previous, r); });
+  MachineCore* core = &machine_;
+  machine_.replaceService(entry_, [core, previous](Machine&, Registers& r) {
+    core->callHandler(previous, r);
+  });
 }
 
 }  // namespace torvane::platform

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/machine/machine_core.hpp"
 
 namespace torvane::platform {
 
@@ -28,7 +28,7 @@ class InterruptHook {
   using Previous = std::function<void(Registers&)>;
   using Handler = std::function<void(Registers&, const Previous& previous)>;
 
-  InterruptHook(Machine& m, std::uint8_t n, Handler handler);
+  InterruptHook(MachineCore& m, std::uint8_t n, Handler handler);
   ~InterruptHook();
   InterruptHook(const InterruptHook&) = delete;
   InterruptHook& operator=(const InterruptHook&) = delete;
@@ -37,7 +37,7 @@ class InterruptHook {
   FarPtr previous() const { return previous_; }  // where it pointed before
 
  private:
-  Machine& machine_;
+  MachineCore& machine_;
   std::uint8_t n_;
   FarPtr previous_;
   FarPtr entry_;

@@ -5,7 +5,7 @@
 #include <deque>
 #include <map>
 
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/platform/text/utf8.hpp"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "torvane/platform/input/input_event.hpp"
+#include "torvane/platform/devices/input_event.hpp"
 
 namespace torvane::platform {
 

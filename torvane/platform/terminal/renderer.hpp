@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "torvane/platform/bios/video.hpp"
+#include "torvane/platform/devices/video.hpp"
 
 namespace torvane::platform {
 

@@ -1,3 +1,4 @@
+#include "torvane/platform/dos/standard_services.hpp"
 #include "torvane/platform/terminal/terminal.hpp"
 
 #include <poll.h>
@@ -315,6 +316,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open(const TerminalOptions& op
     session->host_ =
         std::make_unique<TerminalHost>(STDIN_FILENO, STDOUT_FILENO, term, linuxConsole, options);
     session->machine_ = std::make_unique<Machine>(*session->host_, options.machine);
+    installStandardServices(*session->machine_);
     session->current_ = std::make_unique<CurrentMachine>(*session->machine_);
   } catch (const std::exception& e) {
     terminal_guard::end();

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "torvane/platform/machine/host.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/machine/unwind.hpp"
 #include "torvane/platform/terminal/key_decoder.hpp"
 #include "torvane/platform/terminal/renderer.hpp"

@@ -1,6 +1,6 @@
 #include "torvane/toolkit/dialogs/file_attributes.hpp"
 
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 
 namespace torvane::toolkit {
 

@@ -5,7 +5,7 @@
 
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::toolkit {

@@ -8,7 +8,7 @@
 #include "torvane/console/files.hpp"
 #include "torvane/console/shell/shell.hpp"
 #include "torvane/platform/dos/drives.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/toolkit/screen/frames.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"

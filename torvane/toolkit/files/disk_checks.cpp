@@ -5,7 +5,7 @@
 #include "torvane/console/console.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/toolkit/dialogs/message_box.hpp"
 #include "torvane/toolkit/files/format_dialog.hpp"

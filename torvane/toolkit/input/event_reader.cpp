@@ -4,7 +4,7 @@
 #include <array>
 
 #include "torvane/console/console.hpp"
-#include "torvane/platform/bios/bios_keys.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/toolkit/input/key_codes.hpp"
 #include "torvane/toolkit/input/screen_saver.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "torvane/console/console.hpp"
-#include "torvane/platform/bios/video.hpp"
+#include "torvane/platform/devices/video.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
 #include "torvane/toolkit/screen/pointer_hidden.hpp"
 #include "torvane/toolkit/screen/rectangles.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "torvane/platform/bios/video.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/video.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/toolkit/screen/pointer_hidden.hpp"
 
 namespace torvane::toolkit {

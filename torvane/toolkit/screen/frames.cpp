@@ -1,7 +1,7 @@
 #include "torvane/toolkit/screen/frames.hpp"
 
 #include "torvane/console/console.hpp"
-#include "torvane/platform/bios/video.hpp"
+#include "torvane/platform/devices/video.hpp"
 #include "torvane/toolkit/screen/pointer_hidden.hpp"
 
 namespace torvane::toolkit {

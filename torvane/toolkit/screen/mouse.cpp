@@ -1,6 +1,6 @@
 #include "torvane/toolkit/screen/mouse.hpp"
 
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/toolkit/screen/mouse_internal.hpp"
 
 namespace torvane::toolkit {

@@ -2,7 +2,7 @@
 // The mouse gateway for operations that have looked their machine up already.
 #include <cstdint>
 
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/toolkit/screen/mouse.hpp"
 
 namespace torvane::toolkit {

@@ -1,7 +1,7 @@
 #include "torvane/toolkit/screen/mouse_operations.hpp"
 
 #include "torvane/console/console.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/toolkit/screen/mouse_internal.hpp"
 
 namespace torvane::toolkit {

@@ -1,6 +1,6 @@
 #include "torvane/toolkit/screen/print_screen.hpp"
 
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/machine.hpp"
 
 namespace torvane::toolkit {
 

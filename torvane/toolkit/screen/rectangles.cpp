@@ -4,8 +4,8 @@
 #include <cstring>
 #include <span>
 
-#include "torvane/platform/bios/video.hpp"
-#include "torvane/platform/machine/machine.hpp"
+#include "torvane/platform/devices/video.hpp"
+#include "torvane/platform/devices/machine.hpp"
 
 namespace torvane::toolkit {
 

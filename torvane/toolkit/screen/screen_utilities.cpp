@@ -4,7 +4,7 @@
 #include <string>
 
 #include "torvane/console/console.hpp"
-#include "torvane/platform/bios/video.hpp"
+#include "torvane/platform/devices/video.hpp"
 #include "torvane/toolkit/screen/frames.hpp"
 #include "torvane/toolkit/screen/pointer_hidden.hpp"
 

@@ -1,0 +1,70 @@
+#include "torvane/platform/machine/machine_core.hpp"
+
+namespace torvane::platform {
+
+MachineCore::MachineCore(Machine& self, Host& host, MachineOptions options)
+    : self_(self), host_(&host), options_(std::move(options)) {
+  memory.setByte(kRomSegment, kIretOffset, kIret);
+  for (int n = 0; n < 256; ++n) setVector(static_cast<std::uint8_t>(n), iretStub());
+}
+
+void MachineCore::interrupt(std::uint8_t n, Registers& r) { callHandler(vector(n), r); }
+
+void MachineCore::callHandler(FarPtr target, Registers& r) {
+  const auto at = Memory::linear(target);
+  if (memory.data()[at] == kIret) return;
+  const auto it = services_.find(at);
+  if (it == services_.end()) return;
+  it->second(self_, r);
+}
+
+void MachineCore::replaceService(FarPtr entry, Service service) {
+  const auto at = Memory::linear(entry);
+  if (!service) {
+    services_.erase(at);
+    return;
+  }
+  services_[at] = std::move(service);
+}
+
+FarPtr MachineCore::vector(std::uint8_t n) const {
+  const auto base = static_cast<std::uint16_t>(n * 4);
+  return {memory.word(0, static_cast<std::uint16_t>(base + 2)), memory.word(0, base)};
+}
+
+void MachineCore::setVector(std::uint8_t n, FarPtr target) {
+  // The four bytes are written as one block, so no service sees half a vector.
+  const char bytes[4] = {static_cast<char>(target.offset & 0xFF),
+                         static_cast<char>(target.offset >> 8),
+                         static_cast<char>(target.segment & 0xFF),
+                         static_cast<char>(target.segment >> 8)};
+  memory.write(0, static_cast<std::uint16_t>(n * 4), bytes, 4);
+}
+
+FarPtr MachineCore::installService(Service service) {
+  const FarPtr entry{kRomSegment, nextStub_};
+  nextStub_ = static_cast<std::uint16_t>(nextStub_ + 16);
+  memory.setByte(entry.segment, entry.offset, 0xFB);  // STI: the stub's first byte
+  memory.setByte(entry.segment, static_cast<std::uint16_t>(entry.offset + 1), kIret);
+  services_[Memory::linear(entry)] = std::move(service);
+  return entry;
+}
+
+void MachineCore::armIdle(std::optional<std::int64_t> deadline_ms) {
+  idleArmed_ = true;
+  idleDeadline_ = deadline_ms;
+}
+
+std::optional<std::int64_t> MachineCore::takeIdleDeadline() {
+  if (!idleArmed_) return now().monotonic_ms;  // not armed: only look
+  idleArmed_ = false;
+  return idleDeadline_;
+}
+
+VectorGuard::VectorGuard(MachineCore& m, std::uint8_t n, FarPtr target)
+    : machine_(m), n_(n), previous_(m.vector(n)) {
+  m.setVector(n, target);
+}
+VectorGuard::~VectorGuard() { machine_.setVector(n_, previous_); }
+
+}  // namespace torvane::platform

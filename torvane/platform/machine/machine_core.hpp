@@ -1,0 +1,92 @@
+#pragma once
+// The core of the emulated PC, the floor every other part stands on: memory with the
+// interrupt vector table, the services that vectors point at and their dispatch, the idle
+// wait's arming, the module state of the toolkit, the options it was made with and the
+// host back end it runs on. It knows nothing of the devices, the BIOS or the DOS; the
+// whole machine (devices/machine.hpp) is this core with its devices.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+#include "torvane/platform/machine/host.hpp"
+#include "torvane/platform/machine/machine_options.hpp"
+#include "torvane/platform/machine/memory.hpp"
+#include "torvane/platform/machine/module_state.hpp"
+#include "torvane/platform/machine/registers.hpp"
+
+namespace torvane::platform {
+
+class Machine;
+using Service = std::function<void(Machine&, Registers&)>;
+
+class MachineCore {
+ public:
+  // Where the services' entry stubs and the bare IRET live in the "ROM".
+  static constexpr std::uint16_t kRomSegment = 0xF000;
+  static constexpr std::uint16_t kIretOffset = 0xFF53;
+  static constexpr std::uint8_t kIret = 0xCF;
+
+  MachineCore(const MachineCore&) = delete;
+  MachineCore& operator=(const MachineCore&) = delete;
+
+  Memory memory;
+  ModuleStates modules;
+
+  Host& host() { return *host_; }
+  const MachineOptions& options() const { return options_; }
+  Instant now() { return host_->now(); }
+
+  // Runs software interrupt n: looks vector n up in the table and runs the service it
+  // points at. A vector that points at an IRET byte, or at nothing known, does nothing.
+  void interrupt(std::uint8_t n, Registers& r);
+
+  // Runs the handler at `target` as an interrupt whose vector points there would: an IRET
+  // byte, or an address that holds no service, does nothing.
+  void callHandler(FarPtr target, Registers& r);
+
+  FarPtr vector(std::uint8_t n) const;
+  void setVector(std::uint8_t n, FarPtr target);
+  // Places a service in the ROM and returns its entry point (its first byte is not IRET).
+  FarPtr installService(Service service);
+  // What the entry point of an installed service runs from now on; an empty `service`
+  // removes it, and the entry then does nothing. Not from inside that service's own call.
+  void replaceService(FarPtr entry, Service service);
+  FarPtr iretStub() const { return {kRomSegment, kIretOffset}; }
+
+  // The idle wait: the next interrupt 28h blocks until input or this deadline (monotonic
+  // ms; none: until input). Every later interrupt 28h only looks, unless armed again.
+  void armIdle(std::optional<std::int64_t> deadline_ms);
+  std::optional<std::int64_t> takeIdleDeadline();
+
+ protected:
+  // Every vector points at the bare IRET until services are installed. `self` is the
+  // whole machine this core belongs to: the machine services are handed.
+  MachineCore(Machine& self, Host& host, MachineOptions options);
+  ~MachineCore() = default;
+
+ private:
+  Machine& self_;
+  Host* host_;
+  MachineOptions options_;
+  std::unordered_map<std::uint32_t, Service> services_;
+  std::uint16_t nextStub_ = 0xE000;
+  bool idleArmed_ = false;
+  std::optional<std::int64_t> idleDeadline_;
+};
+
+// Points vector n somewhere else and puts the previous four bytes back when destroyed.
+class VectorGuard {
+ public:
+  VectorGuard(MachineCore& m, std::uint8_t n, FarPtr target);
+  ~VectorGuard();
+  VectorGuard(const VectorGuard&) = delete;
+  VectorGuard& operator=(const VectorGuard&) = delete;
+
+ private:
+  MachineCore& machine_;
+  std::uint8_t n_;
+  FarPtr previous_;
+};
+
+}  // namespace torvane::platform

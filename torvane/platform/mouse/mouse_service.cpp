@@ -1,9 +1,0 @@
-#include "torvane/platform/machine/machine.hpp"
-#include "torvane/platform/machine/services_internal.hpp"
-
-namespace torvane::platform {
-
-// Mouse driver, interrupt 33h: function number in AX.
-void mouseService(Machine& m, Registers& r) { m.mouse.call(r); }
-
-}  // namespace torvane::platform
