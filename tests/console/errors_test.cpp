@@ -167,6 +167,25 @@ TEST(Errors, HostErrorsBecomeDosCodesAndRunTimeErrorsCaseByCase) {
   }
 }
 
+// Handlers belong to the machine they were installed on: another machine's errors never
+// reach them.
+TEST(Errors, EachMachineHasItsOwnHandlers) {
+  Headless first;
+  int firstCalls = 0;
+  ErrorScope scope([&] {
+    ++firstCalls;
+    return Resolution::ResumeNext;
+  });
+  {
+    Headless second;  // current while it lives
+    const ProgramOutcome out = runProgramBody([] { (void)raiseError(RunError::DiskNotReady); });
+    EXPECT_EQ(out.status, 1) << "no handler of its own: the program ends";
+  }
+  EXPECT_EQ(firstCalls, 0);
+  EXPECT_FALSE(raiseError(RunError::DiskNotReady));  // the first machine again
+  EXPECT_EQ(firstCalls, 1);
+}
+
 TEST(ErrorsDeathTest, AToolkitCallWithoutAMachineSaysHowToMakeOne) {
   EXPECT_EXIT(printText("x"), ::testing::ExitedWithCode(1),
               "no emulated machine: .*runProgram.*Headless");

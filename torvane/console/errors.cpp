@@ -3,31 +3,27 @@
 #include <vector>
 
 #include "torvane/console/error_texts.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::console {
 
-namespace {
-struct Installed {
+namespace detail {
+struct InstalledHandler {
   int id;
   ErrorHandler handler;
   bool running = false;
   int runs = 0;  // run() calls of the scope now active
 };
+}  // namespace detail
 
-// A Leave on its way back to the run() of the scope that installed the handler.
-struct LeaveProcedure : platform::Unwind {
-  explicit LeaveProcedure(int id) : scopeId(id) {}
-  int scopeId;
-};
-
-// One program, one thread: the handler stack is process-wide.
+// The handler stack of one machine: module state, like the rest of a program's state.
 struct ErrorState {
-  std::vector<Installed> handlers;
+  std::vector<detail::InstalledHandler> handlers;
   std::vector<RunError> handling;  // the errors whose handlers are running
   int nextId = 1;
 
-  Installed* find(int id) {
+  detail::InstalledHandler* find(int id) {
     for (auto& h : handlers) {
       if (h.id == id) return &h;
     }
@@ -35,10 +31,16 @@ struct ErrorState {
   }
 };
 
-ErrorState& errors() {
-  static ErrorState s;
-  return s;
-}
+namespace {
+using Installed = detail::InstalledHandler;
+
+// A Leave on its way back to the run() of the scope that installed the handler.
+struct LeaveProcedure : platform::Unwind {
+  explicit LeaveProcedure(int id) : scopeId(id) {}
+  int scopeId;
+};
+
+ErrorState& errors() { return platform::pc().modules.get<ErrorState>(); }
 
 // Marks a handler as running while it decides, and undoes that however it ends.
 class Running {
@@ -95,12 +97,12 @@ RunError runErrorFromDos(platform::DosError e) {
   return RunError::DeviceIo;
 }
 
-ErrorScope::ErrorScope(ErrorHandler handler) : id_(errors().nextId++) {
-  errors().handlers.push_back({id_, std::move(handler)});
+ErrorScope::ErrorScope(ErrorHandler handler) : state_(&errors()), id_(state_->nextId++) {
+  state_->handlers.push_back({id_, std::move(handler)});
 }
 
 ErrorScope::~ErrorScope() {
-  auto& hs = errors().handlers;
+  auto& hs = state_->handlers;
   for (auto it = hs.begin(); it != hs.end(); ++it) {
     if (it->id == id_) {
       hs.erase(it);
@@ -111,12 +113,13 @@ ErrorScope::~ErrorScope() {
 
 bool ErrorScope::run(const std::function<void()>& body) {
   struct Active {
+    ErrorState& s;
     int id;
-    explicit Active(int i) : id(i) { ++errors().find(id)->runs; }
+    Active(ErrorState& state, int i) : s(state), id(i) { ++s.find(id)->runs; }
     ~Active() {
-      if (Installed* h = errors().find(id)) --h->runs;
+      if (Installed* h = s.find(id)) --h->runs;
     }
-  } active(id_);
+  } active(*state_, id_);
   try {
     body();
     return false;

@@ -50,7 +50,11 @@ RunError runErrorFromDos(platform::DosError e);
 enum class Resolution { Retry, ResumeNext, Leave };
 using ErrorHandler = std::function<Resolution()>;
 
-// Installs a handler for the rest of the enclosing procedure.
+struct ErrorState;  // a machine's handler stack (errors.cpp)
+
+// Installs a handler for the rest of the enclosing procedure, on the current machine's
+// handler stack (module state of that machine: each machine has its own). A scope ends
+// before the machine it was made on.
 class ErrorScope {
  public:
   explicit ErrorScope(ErrorHandler handler);
@@ -66,6 +70,7 @@ class ErrorScope {
   int id() const { return id_; }
 
  private:
+  ErrorState* state_;
   int id_;
 };
 
