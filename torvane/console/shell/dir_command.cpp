@@ -86,47 +86,41 @@ bool matches(const DirEntry& e, const std::string& pattern) {
   return asDos && platform::sameDosName(*asDos, pattern);
 }
 
-}  // namespace
-
-void dirCommand(ShellCall& call) {
-  std::string arg = argumentsWithoutSwitches(call);  // switches change nothing here
-  if (arg.empty()) arg = ".";
-  std::string dirName, pattern;
-  directoryAndPattern(arg, dirName, pattern);
-
-  const platform::Location dir = platform::drives().resolve(dirName);
-  platform::EntryInfo info;
+// The directory a "dir" lists, or the error it writes instead: a name that is no
+// directory, or names nothing, is "path not found".
+platform::DosError directoryToList(const std::string& dirName, platform::Location& dir,
+                                   platform::EntryInfo& info) {
+  dir = platform::drives().resolve(dirName);
   platform::DosError error = dir.error;
-  if (dir && platform::failed(error = dir.fs->stat(dir.path, info))) {
-    if (error == platform::DosError::FileNotFound) error = platform::DosError::PathNotFound;
-  } else if (dir && info.kind != EntryKind::Directory) {
-    error = platform::DosError::PathNotFound;
+  if (dir) {
+    error = dir.fs->stat(dir.path, info);
+    if (!platform::failed(error) && info.kind != EntryKind::Directory) {
+      error = platform::DosError::PathNotFound;
+    }
   }
-  if (platform::failed(error)) {
-    call.output += errorText(runErrorFromDos(error == platform::DosError::FileNotFound
-                                                 ? platform::DosError::PathNotFound
-                                                 : error)) +
-                   kLineEnd;
-    return;
-  }
-  platform::FileSystem& fs = *dir.fs;
+  return error == platform::DosError::FileNotFound ? platform::DosError::PathNotFound : error;
+}
+
+// The six head lines: an empty line, the label, the serial number, an empty line, the
+// directory, an empty line.
+void headLines(platform::FileSystem& fs, const platform::Location& dir, std::string& out) {
   const std::string drive(1, dir.drive);
   const std::string label = fs.label();
-  std::string& out = call.output;
   out += kLineEnd;
   out += label.empty() ? " Datenträger in Laufwerk "_cp437 + drive + " hat keine Bezeichnung"
                        : " Datenträger in Laufwerk "_cp437 + drive + " ist " + label;
   out += kLineEnd;
-  const std::uint32_t serial = fs.serialNumber();
-  out += " Datenträgernummer: "_cp437 + serialNumberText(serial) + kLineEnd;
+  out += " Datenträgernummer: "_cp437 + serialNumberText(fs.serialNumber()) + kLineEnd;
   out += kLineEnd;
   out += " Verzeichnis von " + drive + ":" + fs.dosPath(dir.path) + kLineEnd;
   out += kLineEnd;
+}
 
-  std::size_t files = 0, shown = 0;
+// The lines of the entries shown and what they add up to.
+struct Listed {
+  std::size_t shown = 0, files = 0;
   std::uint64_t bytes = 0;
-  // One entry's line, when it is shown.
-  const auto show = [&](const DirEntry& e) {
+  void add(const DirEntry& e, std::string& out) {
     if (e.info.attributes & (platform::attr::kHidden | platform::attr::kSystem)) return;
     out += entryLine(e) + kLineEnd;
     ++shown;
@@ -134,38 +128,67 @@ void dirCommand(ShellCall& call) {
       ++files;
       bytes += e.info.size;
     }
-  };
+  }
+};
+
+// One line per entry that matches and is neither hidden nor system: "." and ".." first
+// outside the root, then the directory's own, each looked at only when its name matches.
+// One step per entry shown. False, with the error written, when the directory cannot be read.
+bool entryLines(ShellCall& call, platform::FileSystem& fs, const platform::Location& dir,
+                const platform::EntryInfo& info, const std::string& pattern, Listed& listed) {
   if (dir.path != fs.root()) {
     for (const char* dots : {".", ".."}) {
       DirEntry e{dots, dots, info};
       e.info.kind = EntryKind::Directory;
-      if (matches(e, pattern)) show(e);
+      if (matches(e, pattern)) listed.add(e, call.output);
     }
   }
-  // The names first: only those that match are looked at.
   std::vector<platform::DirName> names;
   if (const auto e = fs.listNames(dir.path, names); platform::failed(e)) {
-    out += errorText(runErrorFromDos(e)) + kLineEnd;
-    return;
+    call.output += errorText(runErrorFromDos(e)) + kLineEnd;
+    return false;
   }
   for (auto& n : names) {
     DirEntry e{std::move(n.name), std::move(n.dosName), {}};
     if (!matches(e, pattern)) continue;
     // Gone since the names were read, or a link to nothing: not shown.
     if (platform::failed(fs.stat(fs.childPath(dir.path, e.name), e.info))) continue;
-    show(e);
+    listed.add(e, call.output);
     call.step("Dateien");
   }
-  if (shown == 0) {
-    out += "Datei nicht gefunden";
-    out += kLineEnd;
-    return;
-  }
+  return true;
+}
+
+// The number of files and their bytes, and the free bytes.
+void summaryLines(platform::FileSystem& fs, const Listed& listed, std::string& out) {
   std::uint64_t freeBytes = 0, totalBytes = 0;
   (void)fs.space(freeBytes, totalBytes);
-  out += padLeft(std::to_string(files), 9) + " Datei(en)" + padLeft(std::to_string(bytes), 11) +
-         " Byte" + kLineEnd;
+  out += padLeft(std::to_string(listed.files), 9) + " Datei(en)" +
+         padLeft(std::to_string(listed.bytes), 11) + " Byte" + kLineEnd;
   out += padLeft(std::to_string(freeBytes), 23) + " Byte frei" + kLineEnd;
+}
+
+}  // namespace
+
+void dirCommand(ShellCall& call) {
+  std::string arg = argumentsWithoutSwitches(call);  // switches change nothing here
+  if (arg.empty()) arg = ".";
+  std::string dirName, pattern;
+  directoryAndPattern(arg, dirName, pattern);
+  platform::Location dir;
+  platform::EntryInfo info;
+  if (const auto error = directoryToList(dirName, dir, info); platform::failed(error)) {
+    call.output += errorText(runErrorFromDos(error)) + kLineEnd;
+    return;
+  }
+  headLines(*dir.fs, dir, call.output);
+  Listed listed;
+  if (!entryLines(call, *dir.fs, dir, info, pattern, listed)) return;
+  if (listed.shown == 0) {
+    call.output += "Datei nicht gefunden" + std::string(kLineEnd);
+    return;
+  }
+  summaryLines(*dir.fs, listed, call.output);
 }
 
 }  // namespace torvane::console

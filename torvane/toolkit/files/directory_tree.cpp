@@ -141,6 +141,73 @@ bool isDriveText(const std::string& d) {
   return d.size() == 2 && d[1] == ':' && ((d[0] >= 'A' && d[0] <= 'Z') || (d[0] >= 'a' && d[0] <= 'z'));
 }
 
+// What a listing left to clean up, and how it ended.
+struct Run {
+  RunError stopped = RunError::None;  // the drive's error that stopped it
+  bool interrupted = false;           // the user stopped a command with Ctrl+C
+  bool onListedDrive = false;         // the listed drive's root is current
+  std::string listing;                // the work file that holds the tree, once made
+};
+
+// The drive's errors that stop the listing; its count then says which.
+bool stopsTheListing(RunError e) {
+  switch (e) {
+    case RunError::DiskNotReady:
+    case RunError::PermissionDenied:
+    case RunError::DeviceIo:
+    case RunError::DeviceUnavailable:
+    case RunError::DiskFull:
+    case RunError::PathFileAccess:
+    case RunError::PathNotFound:
+    case RunError::FileNotFound:  // a work file taken away meanwhile
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The tree of drive `d` into the work file "liste.lst" in its root, ended by "ENDE".
+// False when the user stopped the tree command.
+bool writeListing(const std::string& d, Run& run) {
+  // A drive that is not ready, write-protected or not writable stops here.
+  console::removeWorkFile(console::createWorkFile(d + "\\", "test", ""));
+  console::runShell(d);
+  console::runShell("cd \\");
+  run.onListedDrive = true;
+  run.listing = console::createWorkFile("\\", "liste", "lst");
+  console::runShell("tree > " + run.listing.substr(1));
+  if (console::lastShellStopped()) return false;
+  console::openWorkFile(run.listing, console::FileMode::Append, kFile);
+  console::writeLine(kFile, "ENDE");
+  console::closeFile(kFile);
+  return true;
+}
+
+// The listing's two passes into the table, in the form of DOS version `major`; the rows
+// filled.
+int readListing(StringTable& table, int major, const std::string& listing) {
+  console::openWorkFile(listing, console::FileMode::Input, kFile);
+  RowWriter paths(table, 1), lines(table, 2);
+  if (major >= kNewFormMajor) {
+    const bool withDrawing = readPaths(paths);
+    console::closeFile(kFile);
+    if (withDrawing) readDrawing(lines, listing);
+  } else {
+    readSearchPaths(paths, lines);
+  }
+  return paths.filled();
+}
+
+// Everything the listing did, undone: the work file, the colour, the drive and directory.
+void cleanUp(const Run& run, const platform::Drives::Position& where) {
+  console::closeFile(kFile);
+  console::setColor(7, 0);
+  // Only the listing made on the listed drive: a stop before the change of drive leaves
+  // the root of the drive that was current alone.
+  if (run.onListedDrive && !run.listing.empty()) console::removeWorkFile(run.listing);
+  platform::drives().restore(where);
+}
+
 }  // namespace
 
 void listDirectoryTree(StringTable& table, const std::string& drive, std::int16_t& count) {
@@ -156,76 +223,32 @@ void listDirectoryTree(StringTable& table, const std::string& drive, std::int16_
   table.recreate(kTreeRows, 6);
   count = 0;
 
-  RunError stopped = isDriveText(d) ? RunError::None : RunError::DeviceUnavailable;
-  bool interrupted = false;     // the user stopped a command with Ctrl+C
-  bool onListedDrive = false;   // the listed drive's root is current
-  std::string listing;          // the work file that holds the tree, once made
-  if (!failed(stopped)) {
+  Run run;
+  if (!isDriveText(d)) run.stopped = RunError::DeviceUnavailable;
+  if (!failed(run.stopped)) {
     console::ErrorScope scope([&] {
-      switch (console::errorNumber()) {
-        case RunError::DiskNotReady:
-        case RunError::PermissionDenied:
-        case RunError::DeviceIo:
-        case RunError::DeviceUnavailable:
-        case RunError::DiskFull:
-        case RunError::PathFileAccess:
-        case RunError::PathNotFound:
-        case RunError::FileNotFound:  // a work file taken away meanwhile
-          stopped = console::errorNumber();
-          return console::Resolution::Leave;
-        default:
-          return console::passOn();
-      }
+      if (!stopsTheListing(console::errorNumber())) return console::passOn();
+      run.stopped = console::errorNumber();
+      return console::Resolution::Leave;
     });
     scope.run([&] {
-      // A drive that is not ready, write-protected or not writable stops here.
-      console::removeWorkFile(console::createWorkFile(d + "\\", "test", ""));
-      console::runShell(d);
-      console::runShell("cd \\");
-      onListedDrive = true;
-
-      listing = console::createWorkFile("\\", "liste", "lst");
-      console::runShell("tree > " + listing.substr(1));
-      if ((interrupted = console::lastShellStopped())) return;
-      console::openWorkFile(listing, console::FileMode::Append, kFile);
-      console::writeLine(kFile, "ENDE");
-      console::closeFile(kFile);
-
+      if ((run.interrupted = !writeListing(d, run))) return;
       const auto major = majorVersion();
-      if ((interrupted = !major)) return;
-      console::openWorkFile(listing, console::FileMode::Input, kFile);
-      RowWriter paths(table, 1), lines(table, 2);
-      if (*major >= kNewFormMajor) {
-        const bool withDrawing = readPaths(paths);
-        console::closeFile(kFile);
-        if (withDrawing) readDrawing(lines, listing);
-      } else {
-        readSearchPaths(paths, lines);
-      }
-      count = static_cast<std::int16_t>(paths.filled());
+      if ((run.interrupted = !major)) return;
+      count = static_cast<std::int16_t>(readListing(table, *major, run.listing));
     });
   }
-
   // A drive that is not there has changed nothing but the screen.
-  if (stopped == RunError::DeviceUnavailable) {
+  if (run.stopped == RunError::DeviceUnavailable) {
     console::closeFile(kFile);
-    restoreRectangle(1, 1, screen);
-    mouseShow();
-    console::setCursorVisible(false);
-    count = static_cast<std::int16_t>(number(stopped) + kErrorCodeOffset);
-    return;
+  } else {
+    cleanUp(run, where);
   }
-  console::closeFile(kFile);
-  console::setColor(7, 0);
-  // Only the listing made on the listed drive: a stop before the change of drive leaves
-  // the root of the drive that was current alone.
-  if (onListedDrive && !listing.empty()) console::removeWorkFile(listing);
-  platform::drives().restore(where);
   restoreRectangle(1, 1, screen);
   mouseShow();
   console::setCursorVisible(false);
-  if (failed(stopped)) count = static_cast<std::int16_t>(number(stopped) + kErrorCodeOffset);
-  if (interrupted) count = kTreeStopped;
+  if (failed(run.stopped)) count = static_cast<std::int16_t>(number(run.stopped) + kErrorCodeOffset);
+  if (run.interrupted) count = kTreeStopped;
 }
 
 }  // namespace torvane::toolkit
