@@ -327,6 +327,14 @@ TEST(Renderer, FramesLeaveExactlyTheScreenOnEveryKindOfTerminal) {
          }
          return steps;
        }},
+      {"the pointer over a screen that stays, off it and back",
+       [&] {
+         return std::vector<Step>{{desktop(), v25, kColumns, Video::kRows, TextPointer{7, 30}},
+                                  {desktop(), v25, kColumns, Video::kRows, TextPointer{7, 31}},
+                                  {desktop(), v25, kColumns, Video::kRows, TextPointer{30, 90}},
+                                  {desktop(), v25},
+                                  {desktop(), v25, kColumns, Video::kRows, TextPointer{24, 79}}};
+       }},
       {"random changes with the cursor and the pointer about",
        [&] {
          std::mt19937 random(5);
