@@ -521,7 +521,9 @@ TEST(Renderer, SmallTerminalShowsNoticeAndFullScreenReturns) {
   put(cells, 3, 3, 'Q', 0x1F);
   std::string out;
   r.frame(v, cells, std::nullopt, 79, 24, out);
-  EXPECT_NE(out.find("\x1b[13;19Hterminal too small: need 80x25, have 79x24"), std::string::npos)
+  EXPECT_NE(out.find("\x1b[13;19Hterminal too small: need 80x25, have 79x24"
+                     "\x1b[14;26Hmake it larger, or press Esc"),
+            std::string::npos)
       << out;
   EXPECT_EQ(out.find('Q'), std::string::npos);
   out.clear();

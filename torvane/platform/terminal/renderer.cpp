@@ -518,13 +518,18 @@ void Renderer::encodeScroll(const Frame& f, int top0, int bottom0, int by, Shown
 }
 
 void Renderer::notice(int termCols, int termRows, int rows, std::string& out) {
-  std::string text = "terminal too small: need 80x" + std::to_string(rows) + ", have " +
-                     std::to_string(termCols) + "x" + std::to_string(termRows);
-  if (static_cast<int>(text.size()) > termCols)
-    text.resize(static_cast<std::size_t>(std::max(termCols, 0)));
+  // The second line says what the terminal back end lets through meanwhile.
+  const std::string lines[] = {"terminal too small: need 80x" + std::to_string(rows) + ", have " +
+                                   std::to_string(termCols) + "x" + std::to_string(termRows),
+                               "make it larger, or press Esc"};
   out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-  if (!text.empty() && termRows > 0) {
-    cup(out, termRows / 2, (termCols - static_cast<int>(text.size())) / 2);
+  for (int i = 0; i < 2 && termRows / 2 + i < termRows; ++i) {
+    std::string text = lines[i];
+    if (static_cast<int>(text.size()) > termCols) {
+      text.resize(static_cast<std::size_t>(std::max(termCols, 0)));
+    }
+    if (text.empty()) continue;
+    cup(out, termRows / 2 + i, (termCols - static_cast<int>(text.size())) / 2);
     out += text;
   }
   noticeShown_ = true;

@@ -48,7 +48,7 @@ class Renderer {
   // attribute pairs, `pointer` the mouse pointer drawn over them (video memory itself is
   // never changed). The screen sits at the top left; the rest of a larger terminal takes
   // the colour the screen was last cleared in. A terminal smaller than the screen gets a
-  // centred notice instead. Nothing is appended when nothing changed. Any scroll
+  // centred notice instead, which says that Escape still goes through. Nothing is appended when nothing changed. Any scroll
   // region the frame sets is reset before it ends.
   void frame(const Video& video, std::span<const std::uint8_t> cells,
              const std::optional<TextPointer>& pointer, int termCols, int termRows,

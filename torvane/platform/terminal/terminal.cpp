@@ -24,6 +24,7 @@ namespace torvane::platform {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+constexpr std::uint16_t kEscapeWord = 0x011B;  // scan code 1, character 27
 
 bool isPlainName(std::string_view term) {
   if (term.empty() || term.size() > 128 || term[0] == '.') return false;
@@ -222,10 +223,14 @@ bool TerminalHost::readInput(std::int64_t now_ms) {
 bool TerminalHost::deliverDecoded(Machine& m, std::int64_t now_ms) {
   bool any = false;
   // While the terminal is too small to show the screen, the user cannot see what a key or
-  // a click would do: such input is dropped, and a button held goes up.
+  // a click would do: such input is dropped, and a button held goes up. Escape alone goes
+  // through, as the notice says: it is the way back out of a screen that does not fit,
+  // such as one a program switched to 43 lines on a terminal of 25.
   const bool hidden = cols_ < Video::kColumns || rows_ < m.video.rows;
   while (auto e = decoder_.next()) {
-    if (hidden && !std::holds_alternative<FocusEvent>(*e)) {
+    const auto* key = std::get_if<KeyEvent>(&*e);
+    const bool escape = key != nullptr && key->word == kEscapeWord;
+    if (hidden && !escape && !std::holds_alternative<FocusEvent>(*e)) {
       if (std::holds_alternative<MouseEvent>(*e)) m.mouse.releaseAll();
       continue;
     }
