@@ -7,6 +7,10 @@
 set -euo pipefail
 gallery="$1" source="$2" work="$3"
 
+# Drives and floppies the environment would mount are not the export's business.
+for variable in $(compgen -e); do
+  case "$variable" in TORVANE_DRIVE_* | TORVANE_FLOPPY_*) unset "$variable" ;; esac
+done
 rm -rf "$work"
 "$gallery" --export "$work"
 mapfile -t shown < <(grep -o 'docs/screenshots/[A-Za-z0-9._-]*\.svg' "$source/README.md" | sort -u)
