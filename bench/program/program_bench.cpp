@@ -9,6 +9,7 @@
 // usage: torvane-program-bench BUILD_DIR [IDLE_SECONDS]
 //        torvane-program-bench BUILD_DIR echo     (key to echo alone)
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -278,15 +279,15 @@ std::unique_ptr<PtySession> openField(const EchoProgram& p) {
   return s;
 }
 
+// The time from writing `key` to the pty until the program's first byte can be read; the
+// bytes themselves are left for the next drain.
 double echoTime(PtySession& s, char key) {
   s.drain(30ms);
-  const std::size_t mark = s.mark();
   const auto t0 = Clock::now();
   s.send(std::string(1, key));
-  while (s.mark() == mark) {
-    if (s.drain(1ms).empty() && Clock::now() - t0 > 2s) break;
-  }
-  return ms(s.lastByte() - t0);
+  pollfd answer{s.masterFd(), POLLIN, 0};
+  if (poll(&answer, 1, 2000) <= 0) return 2000.0;
+  return ms(Clock::now() - t0);
 }
 
 double median(std::vector<double> v) {
