@@ -619,7 +619,7 @@ void Renderer::frame(const Video& video, std::span<const std::uint8_t> cells,
     before.clear();
     const int penBefore = shown_.pen, row0Before = shown_.row0, col0Before = shown_.col0;
     encodeChanges(f, shown_, best, &before);
-    f.changed.clear();  // the other forms start from the terminal as it was: every row
+    f.changed.clear();  // from here on every row is looked at
     // The other forms are tried only when they could cost less: a redraw needs ESC [ 2 J
     // and every glyph of the screen, a scroll its own sequence and the glyphs of the rows
     // that come in.
