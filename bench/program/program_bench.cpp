@@ -1,12 +1,15 @@
 // Whole-program measurements on a pseudo-terminal, beside reference programs measured in
 // the same run: idle CPU and wake-ups (also with the mouse pointer drawn), bytes per typed
-// character and per Backspace, start-up time, key latency, peak memory, the exit, the time
-// a patch takes on a small and on a huge sparse file, and a table of frames: the bytes
-// each screen of torvane, of the gallery and of a few console screens costs, beside its
-// limit (bench/frame_limit.hpp) read from a terminal model fed with the same bytes.
+// character and per Backspace, start-up time, key latency, key to echo in an input field
+// beside whiptail's and dialog's input boxes, peak memory, the exit, the time a patch takes
+// on a small and on a huge sparse file, and a table of frames: the bytes each screen of
+// torvane, of the gallery and of a few console screens costs, beside its limit
+// (bench/frame_limit.hpp) read from a terminal model fed with the same bytes.
 //
 // usage: torvane-program-bench BUILD_DIR [IDLE_SECONDS]
+//        torvane-program-bench BUILD_DIR echo     (key to echo alone)
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -251,6 +255,114 @@ void keysFrames(const std::string& keys, const std::string& gallery, double idle
   pointer.galleryIdle = measureIdle(g.session, idleSeconds);
 }
 
+// Key to echo in an input field: a key in, the first byte of its echo out, after the
+// program has been quiet for 30 ms.
+struct EchoProgram {
+  std::string name;
+  std::vector<std::string> argv;
+  std::string keysToField;  // what leads from the start to the field
+  std::string fieldShown;   // what the output holds once the field waits for keys
+};
+
+// Starts `p` on a pty of its own and waits until its field takes keys.
+std::unique_ptr<PtySession> openField(const EchoProgram& p) {
+  auto s = std::make_unique<PtySession>(p.argv);
+  if (!p.keysToField.empty()) {
+    s->waitFor("Select:", 3000ms);
+    s->drain(100ms);
+    s->send(p.keysToField);
+  }
+  if (!s->waitFor(p.fieldShown, 3000ms)) {
+    std::fprintf(stderr, "%s: no '%s'\n", p.name.c_str(), p.fieldShown.c_str());
+  }
+  s->drain(300ms);
+  return s;
+}
+
+// The time from writing `key` to the pty until the program's first byte can be read; the
+// bytes themselves are left for the next drain.
+double echoTime(PtySession& s, char key) {
+  s.drain(30ms);
+  const auto t0 = Clock::now();
+  s.send(std::string(1, key));
+  pollfd answer{s.masterFd(), POLLIN, 0};
+  if (poll(&answer, 1, 2000) <= 0) return 2000.0;
+  return ms(Clock::now() - t0);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n == 0 ? 0 : n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct EchoFigures {
+  std::string name;
+  std::vector<double> runMedians, all;
+};
+
+// torvane's path field beside the input boxes of the peers that are installed, on the
+// same kind of pty: three runs of 16 keys, each program started anew per run. The
+// programs take turns key by key, so that a busy moment of the machine falls on all of
+// them alike. Fills in one entry per program measured, torvane's first.
+void keyToEcho(const std::string& torvane, std::vector<EchoFigures>& figures) {
+  const std::vector<EchoProgram> programs = {
+      {"torvane", {torvane}, "3\r", "Enter full path"},
+      {"whiptail", {"whiptail", "--inputbox", "Path", "8", "60"}, "", "Path"},
+      {"dialog", {"dialog", "--inputbox", "Path", "8", "60"}, "", "Path"},
+  };
+  std::vector<const EchoProgram*> present;
+  for (const auto& p : programs) {
+    if (p.name == "torvane" || exists(p.name.c_str())) {
+      present.push_back(&p);
+      figures.push_back({p.name, {}, {}});
+    } else {
+      std::printf("| %-44s | not installed |\n", (p.name + ": key to echo").c_str());
+    }
+  }
+  for (int run = 0; run < 3; ++run) {
+    std::vector<std::unique_ptr<PtySession>> sessions;
+    for (const auto* p : present) sessions.push_back(openField(*p));
+    std::vector<std::vector<double>> times(present.size());
+    for (int k = 0; k < 16; ++k) {
+      for (std::size_t i = 0; i < present.size(); ++i) {
+        times[i].push_back(echoTime(*sessions[i], static_cast<char>('a' + k)));
+      }
+    }
+    for (std::size_t i = 0; i < present.size(); ++i) {
+      figures[i].runMedians.push_back(median(times[i]));
+      figures[i].all.insert(figures[i].all.end(), times[i].begin(), times[i].end());
+    }
+  }
+  for (const auto& f : figures) {
+    std::string runs;
+    for (const double m : f.runMedians) {
+      char figure[32];
+      std::snprintf(figure, sizeof figure, runs.empty() ? "%.3f" : ", %.3f", m);
+      runs += figure;
+    }
+    std::printf("| %-44s | median %.3f ms, max %.3f ms (run medians %s) |\n",
+                (f.name + ": key to echo, 16 keys x 3 runs").c_str(), median(f.all),
+                *std::max_element(f.all.begin(), f.all.end()), runs.c_str());
+  }
+}
+
+// The ratio of torvane's median to whiptail's and the target's verdict.
+void printEchoRatio(const std::vector<EchoFigures>& echo) {
+  const double max = *std::max_element(echo[0].all.begin(), echo[0].all.end());
+  const auto whiptail = std::find_if(echo.begin(), echo.end(),
+                                     [](const EchoFigures& f) { return f.name == "whiptail"; });
+  if (whiptail == echo.end()) {
+    std::printf("target: key to echo max <= 1 ms (%.3f ms): %s; whiptail is missing, no ratio\n",
+                max, max <= 1.0 ? "met" : "MISSED");
+    return;
+  }
+  const double ratio = median(echo[0].all) / median(whiptail->all);
+  std::printf("target: key to echo <= 1.0x whiptail's median (%.2fx) and max <= 1 ms (%.3f ms): "
+              "%s\n",
+              ratio, max, ratio <= 1.0 && max <= 1.0 ? "met" : "MISSED");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,6 +372,13 @@ int main(int argc, char** argv) {
   }
   const std::string build = argv[1];
   const std::string torvane = build + "/torvane";
+  if (argc > 2 && std::string(argv[2]) == "echo") {
+    std::printf("| measure | result |\n|---|---|\n");
+    std::vector<EchoFigures> echo;
+    keyToEcho(torvane, echo);
+    printEchoRatio(echo);
+    return 0;
+  }
   const double idleSeconds = argc > 2 ? std::stod(argv[2]) : 10.0;
   const auto dir = std::filesystem::temp_directory_path() / ("torvane-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -374,6 +493,9 @@ int main(int argc, char** argv) {
 
   reference("dialog", {"dialog", "--inputbox", "Path", "8", "60"}, idleSeconds);
   reference("whiptail", {"whiptail", "--inputbox", "Path", "8", "60"}, idleSeconds);
+  std::vector<EchoFigures> echo;
+  keyToEcho(torvane, echo);
+  printEchoRatio(echo);
 
   std::printf("\n| screen | bytes | limit | ratio |\n|---|---|---|---|\n");
   double worst = 0;
@@ -400,6 +522,7 @@ int main(int argc, char** argv) {
               verdict(pointer.keysIdle.wakeupsPerSecond == 0 &&
                       pointer.galleryIdle.wakeupsPerSecond == 0),
               moveMax, verdict(moveMax <= 40));
+  printEchoRatio(echo);
 
   std::filesystem::remove_all(dir);
   return 0;

@@ -1,13 +1,16 @@
 // The gallery's screens for the file utilities: the tree of a drive in a selection list,
 // a file picked from a directory, the directory scan's table, and the number conversion
 // of a typed value.
-#include <cstdlib>
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gallery.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/console/files.hpp"
+#include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/devices/machine.hpp"
 #include "torvane/toolkit/dialogs/error_messages.hpp"
 #include "torvane/toolkit/dialogs/selection_list.hpp"
@@ -30,8 +33,8 @@ using std::int16_t;
 bool ask(const std::string& label, int16_t width, const std::string& type, std::string& text) {
   put(4, 3, label, 15, 1);
   int16_t endKey = 0, column = 0, row = 0, buttons = 0;
-  toolkit::editField(4, static_cast<int16_t>(3 + label.size()), width, text, endKey, type, 5, 14,
-                     1, column, row, buttons);
+  toolkit::editField(4, static_cast<int16_t>(3 + label.size()), width, text, endKey, type, 5, 14, 1,
+                     column, row, buttons);
   text = withoutTrailingBlanks(text);
   return endKey != key::kEscape;
 }
@@ -95,6 +98,8 @@ bool anythingMatches(const std::string& pattern) {
   return !r.carry();
 }
 
+constexpr int kScanShown = 17;  // the table's rows on the screen
+
 void showDirectoryScan() {
   beginScreen("Directory scan: scanDirectory with mask 37h (all but the volume label)",
               "Enter: scan   Esc: back");
@@ -108,11 +113,14 @@ void showDirectoryScan() {
     }
     int16_t count = 0;
     toolkit::scanDirectory(pattern, 0x37, table, count);
-    put(6, 3,
-        padded(format(" %3d Einträge  Name         Größe         A  R  H  S"_cp437.c_str(), count),
-               76),
-        0, 7);
-    for (int r = 1; r <= count && r <= 17; ++r) {
+    // The headings stand over their columns: the number, the name, the size (a number
+    // with a blank before it) and the four flags (" 1" or " 0" each).
+    const std::string headings =
+        "  Nr  " + padded("Name", 13) + padded(" Größe"_cp437, 14) + " A  R  H  S";
+    std::string entries = format("%d Einträge"_cp437.c_str(), count);
+    if (count > kScanShown) entries += format(", %d gezeigt", kScanShown);
+    put(6, 3, padded(headings, 76 - entries.size() - 1) + entries + " ", 0, 7);
+    for (int r = 1; r <= count && r <= kScanShown; ++r) {
       put(6 + r, 3,
           padded(format(" %3d  ", r) + padded(table.at(r, 1), 13) + padded(table.at(r, 2), 14) +
                      table.at(r, 3) + " " + table.at(r, 4) + " " + table.at(r, 5) + " " +
@@ -125,14 +133,38 @@ void showDirectoryScan() {
 
 // ---- Number conversion ------------------------------------------------------------------
 
+// The value of `typed` when it is a whole number of 32 bits (a "-" only in front); the
+// reason why not in `whyNot` otherwise. convertNumber takes 32 bits: a larger value would
+// come out as its low 32 bits, a number the user never typed.
+std::optional<std::int32_t> parse32(const std::string& typed, std::string& whyNot) {
+  long long value = 0;
+  const char* end = typed.data() + typed.size();
+  const auto [at, error] = std::from_chars(typed.data(), end, value);
+  if (typed.empty() || at != end ||
+      (error != std::errc() && error != std::errc::result_out_of_range)) {
+    whyNot = "Keine ganze Zahl: nur Ziffern, ein Minus davor.";
+    return std::nullopt;
+  }
+  if (error == std::errc::result_out_of_range || value < INT32_MIN || value > INT32_MAX) {
+    whyNot = "Außerhalb von 32 Bit (-2147483648 bis 2147483647): nicht umgewandelt."_cp437;
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
 void showNumberConversion() {
-  beginScreen("Number conversion: convertNumber of a typed value",
-              "Enter: convert   Esc: back");
+  beginScreen("Number conversion: convertNumber of a typed value", "Enter: convert   Esc: back");
   std::string typed = "1193046";
   while (ask(" Zahl: ", 12, "-0123456789", typed)) {
-    const long long v = std::strtoll(typed.c_str(), nullptr, 10);
+    std::string whyNot;
+    const auto value = parse32(typed, whyNot);
+    if (!value) {
+      put(7, 3, padded(" " + whyNot, 76), 14, 0);
+      for (int r = 8; r <= 9; ++r) put(r, 3, std::string(76, ' '), 7, 0);
+      continue;
+    }
     std::string hex, oct, bin;
-    toolkit::convertNumber(static_cast<std::int32_t>(v), hex, oct, bin);
+    toolkit::convertNumber(*value, hex, oct, bin);
     put(7, 3, padded(" hexadezimal: " + hex, 76), 15, 0);
     put(8, 3, padded(" oktal:       " + oct, 76), 15, 0);
     put(9, 3, padded(" binär:       \""_cp437 + bin + "\"", 76), 15, 0);
@@ -144,10 +176,11 @@ void showNumberConversion() {
 
 std::vector<GalleryScreen> fileScreens() {
   return {
-      {"Directory tree", showDirectoryTree},
-      {"Pick a file", showPickFile},
-      {"Directory scan", showDirectoryScan},
-      {"Number conversion", showNumberConversion},
+      // Exported with their results: Enter takes what the field holds at first.
+      {"Directory tree", showDirectoryTree, {platform::keys::kEnter}},
+      {"Pick a file", showPickFile, {platform::keys::kEnter}},
+      {"Directory scan", showDirectoryScan, {platform::keys::kEnter}},
+      {"Number conversion", showNumberConversion, {platform::keys::kEnter}},
   };
 }
 

@@ -16,10 +16,11 @@ constexpr const char* kHelp =
     "utilities, the floppy drives (--floppy-a IMAGE), the disk check and the format\n"
     "dialog. Choose with the arrows and Enter, the entry's key or a click; Escape\n"
     "goes back and quits.\n"
-    "Needs a terminal of at least 80x25 (80x43 for the 43-line desktops).\n"
+    "Needs a terminal of at least 80x25 (80x43 for the 43-line desktops; on a\n"
+    "smaller one Escape leads back to the menu).\n"
     "\n"
     "  --export DIR  write the menu and every screen as an SVG image into DIR, without\n"
-    "                a terminal\n"
+    "                a terminal (the file screens on an example drive D: of its own)\n"
     "\n"
     "Machine options:\n";
 }  // namespace

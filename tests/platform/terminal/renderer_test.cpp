@@ -327,6 +327,14 @@ TEST(Renderer, FramesLeaveExactlyTheScreenOnEveryKindOfTerminal) {
          }
          return steps;
        }},
+      {"the pointer over a screen that stays, off it and back",
+       [&] {
+         return std::vector<Step>{{desktop(), v25, kColumns, Video::kRows, TextPointer{7, 30}},
+                                  {desktop(), v25, kColumns, Video::kRows, TextPointer{7, 31}},
+                                  {desktop(), v25, kColumns, Video::kRows, TextPointer{30, 90}},
+                                  {desktop(), v25},
+                                  {desktop(), v25, kColumns, Video::kRows, TextPointer{24, 79}}};
+       }},
       {"random changes with the cursor and the pointer about",
        [&] {
          std::mt19937 random(5);
@@ -513,7 +521,9 @@ TEST(Renderer, SmallTerminalShowsNoticeAndFullScreenReturns) {
   put(cells, 3, 3, 'Q', 0x1F);
   std::string out;
   r.frame(v, cells, std::nullopt, 79, 24, out);
-  EXPECT_NE(out.find("\x1b[13;19Hterminal too small: need 80x25, have 79x24"), std::string::npos)
+  EXPECT_NE(out.find("\x1b[13;19Hterminal too small: need 80x25, have 79x24"
+                     "\x1b[14;26Hmake it larger, or press Esc"),
+            std::string::npos)
       << out;
   EXPECT_EQ(out.find('Q'), std::string::npos);
   out.clear();

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <set>
+#include <map>
+#include <optional>
+#include <span>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/text/cp437.hpp"
@@ -13,32 +17,168 @@ namespace torvane::platform {
 
 namespace {
 constexpr int kCellWidth = 9, kCellHeight = 16;
-constexpr int kBaseline = 13;  // from the cell's top: box lines meet the cells above and below
+constexpr int kBaseline = 13;  // from the cell's top
 
-constexpr std::array<const char*, 16> kPalette = {
-    "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
-    "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
+constexpr std::array<std::uint32_t, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-// How a character is drawn: as text, or as a shape of its own.
-enum class Shape { Blank, Glyph, Full, Lower, Upper, Left, Right, Light, Medium, Dark };
+std::string colourText(std::uint32_t rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb));
+  return text;
+}
 
-Shape shapeOf(std::uint8_t c) {
+// `fg` over `bg` in `quarters` of four: the colour a shade's dither averages to.
+std::uint32_t blend(std::uint32_t fg, std::uint32_t bg, int quarters) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const auto f = static_cast<int>((fg >> shift) & 0xFF),
+               b = static_cast<int>((bg >> shift) & 0xFF);
+    out |= static_cast<std::uint32_t>((f * quarters + b * (4 - quarters) + 2) / 4) << shift;
+  }
+  return out;
+}
+
+struct Rect {
+  int x, y, w, h;
+};
+
+// The lines of a box-drawing character: per arm 0 none, 1 single, 2 double.
+struct Arms {
+  int up, down, left, right;
+};
+
+std::optional<Arms> armsOf(std::uint8_t c) {
   // clang-format off
   switch (c) {
-    case 0x00: case 0x20: case 0xFF: return Shape::Blank;
-    case 0xDB: return Shape::Full;
-    case 0xDC: return Shape::Lower;
-    case 0xDF: return Shape::Upper;
-    case 0xDD: return Shape::Left;
-    case 0xDE: return Shape::Right;
-    case 0xB0: return Shape::Light;
-    case 0xB1: return Shape::Medium;
-    case 0xB2: return Shape::Dark;
-    default: return Shape::Glyph;
+    case 0xB3: return Arms{1, 1, 0, 0};  case 0xB4: return Arms{1, 1, 1, 0};
+    case 0xB5: return Arms{1, 1, 2, 0};  case 0xB6: return Arms{2, 2, 1, 0};
+    case 0xB7: return Arms{0, 2, 1, 0};  case 0xB8: return Arms{0, 1, 2, 0};
+    case 0xB9: return Arms{2, 2, 2, 0};  case 0xBA: return Arms{2, 2, 0, 0};
+    case 0xBB: return Arms{0, 2, 2, 0};  case 0xBC: return Arms{2, 0, 2, 0};
+    case 0xBD: return Arms{2, 0, 1, 0};  case 0xBE: return Arms{1, 0, 2, 0};
+    case 0xBF: return Arms{0, 1, 1, 0};  case 0xC0: return Arms{1, 0, 0, 1};
+    case 0xC1: return Arms{1, 0, 1, 1};  case 0xC2: return Arms{0, 1, 1, 1};
+    case 0xC3: return Arms{1, 1, 0, 1};  case 0xC4: return Arms{0, 0, 1, 1};
+    case 0xC5: return Arms{1, 1, 1, 1};  case 0xC6: return Arms{1, 1, 0, 2};
+    case 0xC7: return Arms{2, 2, 0, 1};  case 0xC8: return Arms{2, 0, 0, 2};
+    case 0xC9: return Arms{0, 2, 0, 2};  case 0xCA: return Arms{2, 0, 2, 2};
+    case 0xCB: return Arms{0, 2, 2, 2};  case 0xCC: return Arms{2, 2, 0, 2};
+    case 0xCD: return Arms{0, 0, 2, 2};  case 0xCE: return Arms{2, 2, 2, 2};
+    case 0xCF: return Arms{1, 0, 2, 2};  case 0xD0: return Arms{2, 0, 1, 1};
+    case 0xD1: return Arms{0, 1, 2, 2};  case 0xD2: return Arms{0, 2, 1, 1};
+    case 0xD3: return Arms{2, 0, 0, 1};  case 0xD4: return Arms{1, 0, 0, 2};
+    case 0xD5: return Arms{0, 1, 0, 2};  case 0xD6: return Arms{0, 2, 0, 1};
+    case 0xD7: return Arms{2, 2, 1, 1};  case 0xD8: return Arms{1, 1, 2, 2};
+    case 0xD9: return Arms{1, 0, 1, 0};  case 0xDA: return Arms{0, 1, 0, 1};
+    default: return std::nullopt;
   }
   // clang-format on
 }
+
+// Line positions in a cell, as bands [from, to) of pixels: a single line is two pixels
+// thick, a double line two such lines with two pixels between them.
+constexpr int kV1 = 3, kV2a = 1, kV2b = 5;  // left edges of the vertical lines
+constexpr int kH1 = 7, kH2a = 5, kH2b = 9;  // top edges of the horizontal lines
+constexpr int kThick = 2;
+
+// The rectangles of a box-drawing character within its cell. Lines that go on into the
+// next cell reach the cell's edge, so that they join up without a gap.
+void boxRects(const Arms& a, std::vector<Rect>& out) {
+  const bool u = a.up != 0, d = a.down != 0, l = a.left != 0, r = a.right != 0;
+  const int hs = std::max(a.left, a.right), vs = std::max(a.up, a.down);
+  const auto horizontal = [&](int top, int from, int to) {
+    if (to > from) out.push_back({from, top, to - from, kThick});
+  };
+  const auto vertical = [&](int left, int from, int to) {
+    if (to > from) out.push_back({left, from, kThick, to - from});
+  };
+  if (hs == 2 && vs == 2) {
+    // Double lines meet as the corners of frames do: a line turns into its neighbour
+    // where an arm leaves between them, and runs on where none does.
+    if (l) {
+      horizontal(kH2a, 0, u ? kV2a + kThick : r ? kCellWidth : kV2b + kThick);
+      horizontal(kH2b, 0, d ? kV2a + kThick : r ? kCellWidth : kV2b + kThick);
+    }
+    if (r) {
+      horizontal(kH2a, u ? kV2b : l ? 0 : kV2a, kCellWidth);
+      horizontal(kH2b, d ? kV2b : l ? 0 : kV2a, kCellWidth);
+    }
+    if (u) {
+      vertical(kV2a, 0, l ? kH2a + kThick : d ? kCellHeight : kH2b + kThick);
+      vertical(kV2b, 0, r ? kH2a + kThick : d ? kCellHeight : kH2b + kThick);
+    }
+    if (d) {
+      vertical(kV2a, l ? kH2b : u ? 0 : kH2a, kCellHeight);
+      vertical(kV2b, r ? kH2b : u ? 0 : kH2a, kCellHeight);
+    }
+  } else if (hs == 2) {
+    // Double horizontal lines, a single vertical one: the vertical reaches the far line
+    // of a corner and the near line of a T.
+    const int from = l ? 0 : kV1, to = r ? kCellWidth : kV1 + kThick;
+    if (l || r) {
+      horizontal(kH2a, from, to);
+      horizontal(kH2b, from, to);
+    }
+    const bool both = l && r;
+    if (u) vertical(kV1, 0, d ? kCellHeight : both ? kH2a + kThick : kH2b + kThick);
+    if (d && !u) vertical(kV1, both ? kH2b : kH2a, kCellHeight);
+  } else if (vs == 2) {
+    // Double vertical lines, a single horizontal one: the mirror image of the case above.
+    if (l && r) {
+      horizontal(kH1, 0, kCellWidth);
+    } else if (l) {
+      horizontal(kH1, 0, u && d ? kV2a + kThick : kV2b + kThick);
+    } else if (r) {
+      horizontal(kH1, u && d ? kV2b : kV2a, kCellWidth);
+    }
+    const int from = u ? 0 : kH1, to = d ? kCellHeight : kH1 + kThick;
+    if (u || d) {
+      vertical(kV2a, from, to);
+      vertical(kV2b, from, to);
+    }
+  } else {
+    if (l) horizontal(kH1, 0, kV1 + kThick);
+    if (r) horizontal(kH1, kV1, kCellWidth);
+    if (u) vertical(kV1, 0, kH1 + kThick);
+    if (d) vertical(kV1, kH1, kCellHeight);
+  }
+}
+
+// The rectangles that draw character c in its cell; false when it is drawn as text.
+bool shapeRects(std::uint8_t c, std::vector<Rect>& out) {
+  switch (c) {
+    case 0xDB:  // full block
+      out.push_back({0, 0, kCellWidth, kCellHeight});
+      return true;
+    case 0xDC:  // lower half
+      out.push_back({0, kCellHeight / 2, kCellWidth, kCellHeight / 2});
+      return true;
+    case 0xDF:  // upper half
+      out.push_back({0, 0, kCellWidth, kCellHeight / 2});
+      return true;
+    case 0xDD:  // left half
+      out.push_back({0, 0, kCellWidth / 2 + 1, kCellHeight});
+      return true;
+    case 0xDE:  // right half
+      out.push_back({kCellWidth / 2 + 1, 0, kCellWidth / 2, kCellHeight});
+      return true;
+    default:
+      break;
+  }
+  if (const auto arms = armsOf(c)) {
+    boxRects(*arms, out);
+    return true;
+  }
+  return false;
+}
+
+// How many quarters of a shade's cell its foreground covers; 0 for other characters.
+int shadeQuarters(std::uint8_t c) { return c == 0xB0 ? 1 : c == 0xB1 ? 2 : c == 0xB2 ? 3 : 0; }
+
+bool isBlank(std::uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
 
 struct Cell {
   std::uint8_t ch;
@@ -85,102 +225,161 @@ std::string rect(int x, int y, int w, int h, const std::string& fill) {
                    fill.c_str());
 }
 
-// The pattern id of a shade in colour fg; its pixels lie on a 2 x 2 grid.
-std::string shadeId(Shape s, int fg) {
-  return formatted("shade%d-%d", s == Shape::Light ? 1 : s == Shape::Medium ? 2 : 3, fg);
-}
+// Rectangles of one colour, merged where they meet or overlap: runs along a row first,
+// then equal runs down the rows. They are drawn as one path, so that where two of them
+// meet a renderer sees one shape and draws no seam, whatever the scale.
+class Shapes {
+ public:
+  void add(const Rect& r) { rects_.push_back(r); }
 
-std::string shadePattern(Shape s, int fg) {
-  const char* colour = kPalette[static_cast<std::size_t>(fg)];
-  std::string out = "<pattern id=\"" + shadeId(s, fg) +
-                    "\" width=\"2\" height=\"2\" patternUnits=\"userSpaceOnUse\">";
-  const int pixels[3][4][2] = {{{0, 0}}, {{0, 0}, {1, 1}}, {{0, 0}, {1, 1}, {1, 0}}};
-  const int n = s == Shape::Light ? 1 : s == Shape::Medium ? 2 : 3;
-  const int which = n - 1;
-  for (int i = 0; i < n; ++i) {
-    out += rect(pixels[which][i][0], pixels[which][i][1], 1, 1, colour);
+  // The path data: "M x y h w v h h -w z" for each merged rectangle.
+  std::string path() const {
+    std::vector<Rect> rects = rects_;
+    // Along the rows: rectangles of one height on one row that touch become one.
+    merge(
+        rects, [](const Rect& r) { return std::make_tuple(r.y, r.h, r.x); },
+        [](Rect& last, const Rect& r) {
+          if (last.y != r.y || last.h != r.h || r.x > last.x + last.w) return false;
+          last.w = std::max(last.w, r.x + r.w - last.x);
+          return true;
+        });
+    // Down the rows: rectangles of one width in one column that touch become one.
+    merge(
+        rects, [](const Rect& r) { return std::make_tuple(r.x, r.w, r.y); },
+        [](Rect& last, const Rect& r) {
+          if (last.x != r.x || last.w != r.w || r.y > last.y + last.h) return false;
+          last.h = std::max(last.h, r.y + r.h - last.y);
+          return true;
+        });
+    std::sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) {
+      return std::tie(a.y, a.x, a.w, a.h) < std::tie(b.y, b.x, b.w, b.h);
+    });
+    std::string d;
+    for (const Rect& r : rects) d += formatted("M%d %dh%dv%dh%dz", r.x, r.y, r.w, r.h, -r.w);
+    return d;
   }
-  return out + "</pattern>";
-}
+
+ private:
+  // Sorts by `key` and folds each rectangle into the one before it where `join` can.
+  static void merge(std::vector<Rect>& rects, auto key, auto join) {
+    std::sort(rects.begin(), rects.end(),
+              [&](const Rect& a, const Rect& b) { return key(a) < key(b); });
+    std::vector<Rect> merged;
+    for (const Rect& r : rects) {
+      if (merged.empty() || !join(merged.back(), r)) merged.push_back(r);
+    }
+    rects = std::move(merged);
+  }
+
+  std::vector<Rect> rects_;
+};
+
+// The shapes of an image by colour and blinking, in the order of their first use.
+class Layer {
+ public:
+  Shapes& of(std::uint32_t colour, bool blink) {
+    const auto key = std::make_pair(colour, blink);
+    const auto at = index_.find(key);
+    if (at != index_.end()) return shapes_[at->second].second;
+    index_[key] = shapes_.size();
+    shapes_.push_back({key, {}});
+    return shapes_.back().second;
+  }
+  bool blinks() const {
+    return std::any_of(shapes_.begin(), shapes_.end(),
+                       [](const auto& s) { return s.first.second; });
+  }
+  std::string svg() const {
+    std::string out;
+    for (const auto& [key, shapes] : shapes_) {
+      std::string path =
+          "<path fill=\"" + colourText(key.first) + "\" d=\"" + shapes.path() + "\"/>";
+      out += key.second ? "<g class=\"blink\">" + path + "</g>" : path;
+    }
+    return out;
+  }
+
+ private:
+  std::vector<std::pair<std::pair<std::uint32_t, bool>, Shapes>> shapes_;
+  std::map<std::pair<std::uint32_t, bool>, std::size_t> index_;
+};
 }  // namespace
 
 std::string screenSvg(std::span<const std::uint8_t> cells, const Video& video) {
   const int rows = std::min(video.rows, static_cast<int>(cells.size() / Video::kRowBytes));
   const int width = Video::kColumns * kCellWidth, height = video.rows * kCellHeight;
 
-  std::string body, defs;
-  std::set<std::pair<Shape, int>> shades;
+  // The commonest background is the image's own; the others are shapes over it.
+  std::array<int, 16> counts{};
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < Video::kColumns; ++c) ++counts[cellAt(cells, video, r, c).bg];
+  }
+  const auto base =
+      static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+
+  Layer backgrounds, shapes;
+  std::string text;
   bool blinks = false;
+  std::vector<Rect> parts;
   for (int r = 0; r < rows; ++r) {
     const int y = r * kCellHeight;
-    // Backgrounds, one rectangle per run of a colour (black is the image's own).
-    for (int c = 0; c < Video::kColumns;) {
-      const int bg = cellAt(cells, video, r, c).bg;
-      int end = c + 1;
-      while (end < Video::kColumns && cellAt(cells, video, r, end).bg == bg) ++end;
-      if (bg != 0) {
-        body += rect(c * kCellWidth, y, (end - c) * kCellWidth, kCellHeight,
-                     kPalette[static_cast<std::size_t>(bg)]);
+    for (int c = 0; c < Video::kColumns; ++c) {
+      const Cell k = cellAt(cells, video, r, c);
+      const int x = c * kCellWidth;
+      const std::uint32_t bg = kPalette[static_cast<std::size_t>(k.bg)];
+      const std::uint32_t fg = kPalette[static_cast<std::size_t>(k.fg)];
+      if (static_cast<std::size_t>(k.bg) != base) {
+        backgrounds.of(bg, false).add({x, y, kCellWidth, kCellHeight});
       }
-      c = end;
-    }
-    // Characters: runs of one shape, colour and blinking.
-    for (int c = 0; c < Video::kColumns;) {
-      const Cell first = cellAt(cells, video, r, c);
-      const Shape shape = shapeOf(first.ch);
+      if (isBlank(k.ch)) continue;
+      if (const int quarters = shadeQuarters(k.ch)) {
+        // A shade is the colour its dither averages to: a pattern of single pixels
+        // shows stripes of moiré as soon as the image is scaled.
+        const std::uint32_t mixed = blend(fg, bg, quarters);
+        if (mixed != bg) shapes.of(mixed, k.blink).add({x, y, kCellWidth, kCellHeight});
+        continue;
+      }
+      parts.clear();
+      if (shapeRects(k.ch, parts)) {
+        Shapes& s = shapes.of(fg, k.blink);
+        for (const Rect& p : parts) s.add({x + p.x, y + p.y, p.w, p.h});
+        continue;
+      }
+      // Text: runs of glyphs in one colour and blinking.
       int end = c + 1;
-      auto sameRun = [&](const Cell& k) {
-        return shapeOf(k.ch) == shape && k.fg == first.fg && k.blink == first.blink;
-      };
-      while (end < Video::kColumns && sameRun(cellAt(cells, video, r, end))) ++end;
-      const int x = c * kCellWidth, w = (end - c) * kCellWidth;
-      const std::string colour = kPalette[static_cast<std::size_t>(first.fg)];
-      std::string drawn;
-      switch (shape) {
-        case Shape::Blank:
-          break;
-        case Shape::Full:
-          drawn = rect(x, y, w, kCellHeight, colour);
-          break;
-        case Shape::Lower:
-          drawn = rect(x, y + kCellHeight / 2, w, kCellHeight / 2, colour);
-          break;
-        case Shape::Upper:
-          drawn = rect(x, y, w, kCellHeight / 2, colour);
-          break;
-        case Shape::Left:
-        case Shape::Right:
-          for (int k = c; k < end; ++k) {
-            const int half = kCellWidth / 2 + (shape == Shape::Left ? 1 : 0);
-            const int left = k * kCellWidth + (shape == Shape::Left ? 0 : kCellWidth - half);
-            drawn += rect(left, y, half, kCellHeight, colour);
-          }
-          break;
-        case Shape::Light:
-        case Shape::Medium:
-        case Shape::Dark:
-          shades.insert({shape, first.fg});
-          drawn = rect(x, y, w, kCellHeight, "url(#" + shadeId(shape, first.fg) + ")");
-          break;
-        case Shape::Glyph: {
-          std::string xs, text;
-          for (int k = c; k < end; ++k) {
-            xs += (k == c ? "" : " ") + std::to_string(k * kCellWidth);
-            appendEscaped(text, cp437ToUnicode(cellAt(cells, video, r, k).ch));
-          }
-          drawn = "<text x=\"" + xs + "\" y=\"" + std::to_string(y + kBaseline) + "\" fill=\"" +
-                  colour + "\">" + text + "</text>";
-          break;
+      while (end < Video::kColumns) {
+        const Cell n = cellAt(cells, video, r, end);
+        if (isBlank(n.ch) || shadeQuarters(n.ch) != 0 || n.fg != k.fg || n.blink != k.blink) break;
+        parts.clear();
+        if (shapeRects(n.ch, parts)) break;
+        ++end;
+      }
+      std::string xs, glyphs;
+      for (int i = c; i < end; ++i) {
+        xs += (i == c ? "" : " ") + std::to_string(i * kCellWidth);
+        appendEscaped(glyphs, cp437ToUnicode(cellAt(cells, video, r, i).ch));
+      }
+      std::string element = "<text x=\"" + xs + "\" y=\"" + std::to_string(y + kBaseline) +
+                            "\" fill=\"" + colourText(fg) + "\">" + glyphs + "</text>";
+      if (k.blink) {
+        blinks = true;
+        element = "<g class=\"blink\">" + element + "</g>";
+      }
+      text += element;
+      // Backgrounds of the run's other cells, before the loop goes on after it.
+      for (int i = c + 1; i < end; ++i) {
+        const Cell n = cellAt(cells, video, r, i);
+        if (static_cast<std::size_t>(n.bg) != base) {
+          backgrounds.of(kPalette[static_cast<std::size_t>(n.bg)], false)
+              .add({i * kCellWidth, y, kCellWidth, kCellHeight});
         }
       }
-      if (!drawn.empty() && first.blink) {
-        blinks = true;
-        drawn = "<g class=\"blink\">" + drawn + "</g>";
-      }
-      body += drawn;
-      c = end;
+      c = end - 1;
     }
   }
+  blinks = blinks || shapes.blinks();
+
+  std::string cursor;
   const int cursorRow0 = video.cursorRow0, cursorCol0 = video.cursorCol0;
   if (video.cursorVisible && cursorRow0 >= 0 && cursorRow0 < rows && cursorCol0 >= 0 &&
       cursorCol0 < Video::kColumns && video.cursorStart <= video.cursorEnd) {
@@ -189,30 +388,30 @@ std::string screenSvg(std::span<const std::uint8_t> cells, const Video& video) {
     const int top = std::min(kCellHeight, video.cursorStart * kCellHeight / lines);
     const int bottom = std::min(kCellHeight, (video.cursorEnd + 1) * kCellHeight / lines);
     const Cell under = cellAt(cells, video, cursorRow0, cursorCol0);
-    body += "<g class=\"blink\">" +
-            rect(cursorCol0 * kCellWidth, cursorRow0 * kCellHeight + top, kCellWidth, bottom - top,
-                 kPalette[static_cast<std::size_t>(under.fg)]) +
-            "</g>";
+    cursor = "<g class=\"blink\">" +
+             rect(cursorCol0 * kCellWidth, cursorRow0 * kCellHeight + top, kCellWidth, bottom - top,
+                  colourText(kPalette[static_cast<std::size_t>(under.fg)])) +
+             "</g>";
     blinks = true;
   }
-  for (const auto& [shape, fg] : shades) defs += shadePattern(shape, fg);
 
   std::string out = formatted(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
       "viewBox=\"0 0 %d %d\">\n",
       width, height, width, height);
+  // Shapes keep to whole pixels where the renderer can: no edge is blended with what
+  // lies under it, so neither a seam nor a faint line shows where two of them meet.
   out +=
       "<style>text{font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,monospace;"
-      "font-size:15px;white-space:pre}";
+      "font-size:15px;white-space:pre}path,rect{shape-rendering:crispEdges}";
   if (blinks) {
     out +=
         ".blink{animation:blink 1.07s step-end infinite}"
         "@keyframes blink{50%{visibility:hidden}}";
   }
   out += "</style>\n";
-  if (!defs.empty()) out += "<defs>" + defs + "</defs>\n";
-  out += rect(0, 0, width, height, kPalette[0]) + "\n";
-  out += body;
+  out += rect(0, 0, width, height, colourText(kPalette[base])) + "\n";
+  out += backgrounds.svg() + "\n" + shapes.svg() + "\n" + text + cursor;
   out += "\n</svg>\n";
   return out;
 }

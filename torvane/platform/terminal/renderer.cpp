@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "torvane/platform/text/cp437.hpp"
 
@@ -39,9 +41,29 @@ void cup(std::string& out, int row0, int col0) {
   out += 'H';
 }
 
-std::size_t glyphBytes(std::uint8_t ch) {
-  const char32_t c = cp437ToUnicode(ch);
-  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+// The UTF-8 length of each code page 437 glyph.
+constexpr std::array<std::uint8_t, 256> kGlyphBytes = [] {
+  std::array<std::uint8_t, 256> bytes{};
+  for (std::size_t ch = 0; ch < 256; ++ch) {
+    const char32_t c = cp437_detail::kGlyphs[ch];
+    bytes[ch] = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  }
+  return bytes;
+}();
+std::size_t glyphBytes(std::uint8_t ch) { return kGlyphBytes[ch]; }
+// The least a redraw (ESC [ 2 J) and a scroll (ESC [ S and its kin) cost before any glyph.
+constexpr std::size_t kClearBytes = 4, kScrollBytes = 3;
+
+// A row's cells as the terminal shows them, one number per cell: equal numbers look
+// alike. A blank shows only its background; a cell in the terminal's default colours
+// (kNever) looks like nothing the screen holds.
+using RowKeys = std::array<std::uint32_t, kColumns>;
+constexpr std::uint32_t kBlankKey = 0x10000, kNever = 0xFFFFFFFF;
+
+std::uint64_t hashOf(const RowKeys& keys) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const std::uint32_t k : keys) h = (h ^ k) * 1099511628211ull;
+  return h;
 }
 
 template <std::size_t N>
@@ -58,10 +80,52 @@ struct Renderer::Frame {
   int termCols = 0, termRows = 0;
   int cursorRow0 = -1, cursorCol0 = -1;
   std::vector<Cell> target;
+  // Per row: the bytes its glyphs need at the least (UTF-8 of each non-blank cell).
+  std::vector<std::size_t> glyphBytes;
+  // Per row: whether it may look different from what is shown; empty for every row.
+  std::vector<char> changed;
 
   const Cell* row(int row0) const { return target.data() + row0 * kColumns; }
   bool isCursor(int row0, int col0) const { return row0 == cursorRow0 && col0 == cursorCol0; }
 };
+
+// The rows of the target and of what the terminal shows, as keys, so that "row a of the
+// target looks like row b of the terminal" costs a hash comparison for most pairs.
+struct Renderer::RowLooks {
+  std::vector<RowKeys> target, shown;
+  std::vector<std::uint64_t> targetHash, shownHash;
+
+  bool same(int targetRow0, int shownRow0) const {
+    const auto t = static_cast<std::size_t>(targetRow0), s = static_cast<std::size_t>(shownRow0);
+    return targetHash[t] == shownHash[s] && target[t] == shown[s];
+  }
+};
+
+std::uint32_t Renderer::keyOf(const Cell& c) const {
+  if (c.attr == kDefaultColours) return kNever;
+  if (isBlank(c.ch)) return kBlankKey | static_cast<std::uint32_t>(background(c.attr));
+  return static_cast<std::uint32_t>(c.ch) << 8 | c.attr;
+}
+
+Renderer::RowLooks Renderer::rowLooks(const Frame& f, const Shown& s) const {
+  RowLooks looks;
+  const auto rows = static_cast<std::size_t>(f.rows);
+  looks.target.resize(rows);
+  looks.shown.resize(rows);
+  looks.targetHash.resize(rows);
+  looks.shownHash.resize(rows);
+  for (std::size_t r = 0; r < rows; ++r) {
+    const Cell* want = f.target.data() + r * kColumns;
+    const Cell* shown = s.cells.data() + r * kColumns;
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      looks.target[r][c] = keyOf(want[c]);
+      looks.shown[r][c] = keyOf(shown[c]);
+    }
+    looks.targetHash[r] = hashOf(looks.target[r]);
+    looks.shownHash[r] = hashOf(looks.shown[r]);
+  }
+  return looks;
+}
 
 std::string Renderer::sgr(std::uint8_t attr, bool blinkEnabled) const {
   const int fg = attr & 0x0F;
@@ -136,6 +200,13 @@ bool Renderer::looksSame(const Cell& shown, const Cell& wanted) const {
   return shown.ch == wanted.ch && shown.attr == wanted.attr;
 }
 
+// Whether two rows hold the same cells (in colours the screen has, equal cells look the
+// same).
+bool Renderer::sameCells(const Cell* a, const Cell* b) {
+  static_assert(sizeof(Cell) == 4 && std::is_trivially_copyable_v<Cell>);
+  return std::memcmp(a, b, kColumns * sizeof(Cell)) == 0;
+}
+
 // Whether the pen can send `c` again as it is: a glyph in its own colours, a blank on
 // its background.
 bool Renderer::resendable(const Shown& s, const Cell& c) const {
@@ -167,13 +238,13 @@ void Renderer::setPen(Shown& s, int attr, std::string& out) const {
   s.pen = attr;
 }
 
-Renderer::Move Renderer::moveSequence(const Shown& s, int row0, int col0) const {
+std::string Renderer::moveSequence(const Shown& s, int row0, int col0) const {
   if (row0 == s.row0 && col0 == s.col0) return {};
   // The shortest of the absolute move and the relative ones the cursor's known place allows.
-  Move best;
-  cup(best.bytes, row0, col0);
+  std::string best;
+  cup(best, row0, col0);
   auto consider = [&best](std::string candidate) {
-    if (candidate.size() < best.bytes.size()) best = {std::move(candidate), false};
+    if (candidate.size() < best.size()) best = std::move(candidate);
   };
   if (s.row0 < 0) return best;
   std::string vertical;
@@ -199,13 +270,13 @@ Renderer::Move Renderer::moveSequence(const Shown& s, int row0, int col0) const 
       const Cell* shown = s.cells.data() + row0 * kColumns;
       std::size_t bytes = 0;
       int c = s.col0;
-      for (; c < col0 && bytes < best.bytes.size() && resendable(s, shown[c]); ++c) {
+      for (; c < col0 && bytes < best.size() && resendable(s, shown[c]); ++c) {
         bytes += glyphBytes(shown[c].ch);
       }
-      if (c == col0 && bytes < best.bytes.size()) {
+      if (c == col0 && bytes < best.size()) {
         std::string same;
         for (c = s.col0; c < col0; ++c) appendUtf8(same, cp437ToUnicode(shown[c].ch));
-        best = {std::move(same), true};
+        best = std::move(same);
       }
     }
   }
@@ -213,14 +284,9 @@ Renderer::Move Renderer::moveSequence(const Shown& s, int row0, int col0) const 
 }
 
 void Renderer::moveTo(Shown& s, int row0, int col0, std::string& out) const {
-  Move m = moveSequence(s, row0, col0);
-  if (m.resent) {
-    Cell* shown = s.cells.data() + row0 * kColumns;
-    for (int c = s.col0; c < col0; ++c) {
-      if (isBlank(shown[c].ch)) shown[c] = {' ', static_cast<std::uint16_t>(s.pen)};
-    }
-  }
-  out += m.bytes;
+  // Cells sent again on the way look as they did: blanks in the pen's background, which
+  // is theirs, glyphs in the pen's colours.
+  out += moveSequence(s, row0, col0);
   s.row0 = row0;
   s.col0 = col0;
 }
@@ -243,7 +309,9 @@ void Renderer::drawBlankRun(const Frame& f, Shown& s, int row0, int col0, int st
     setPen(s, nextShares ? want[next0].attr : blankPen(s.pen, want[col0].attr), out);
   }
   const int n = stop0 - col0;
-  for (int c = col0; c < stop0; ++c) shown[c] = {' ', static_cast<std::uint16_t>(s.pen)};
+  // A blank shows only its background, the pen's now: it is kept as the cell wanted, so
+  // that the next frame finds the row equal at a glance.
+  std::copy(want + col0, want + stop0, shown + col0);
   const bool toLineEnd = end0 == kColumns && f.termCols == kColumns;
   std::string erase = toLineEnd                   ? std::string("\x1b[K")
                       : features_.eraseCharacters ? csi(n, 'X')
@@ -252,9 +320,9 @@ void Renderer::drawBlankRun(const Frame& f, Shown& s, int row0, int col0, int st
   std::size_t eraseCost = erase.empty() ? std::numeric_limits<std::size_t>::max() : erase.size();
   if (next0 >= 0 && !erase.empty()) {
     s.col0 = stop0 < kColumns ? stop0 : -1;
-    sendCost += moveSequence(s, row0, next0).bytes.size();
+    sendCost += moveSequence(s, row0, next0).size();
     s.col0 = col0;
-    eraseCost += moveSequence(s, row0, next0).bytes.size();
+    eraseCost += moveSequence(s, row0, next0).size();
   }
   if (sendCost <= eraseCost) {
     out.append(static_cast<std::size_t>(n), ' ');
@@ -263,19 +331,31 @@ void Renderer::drawBlankRun(const Frame& f, Shown& s, int row0, int col0, int st
   }
   out += erase;
   if (toLineEnd) {
-    for (int c = stop0; c < kColumns; ++c) shown[c] = {' ', static_cast<std::uint16_t>(s.pen)};
+    std::copy(want + stop0, want + kColumns, shown + stop0);
   }
 }
 
-void Renderer::encodeChanges(const Frame& f, Shown& s, std::string& out) const {
+// Draws the cells that look different over `s`; the rows it draws on are kept in `before`
+// (when given) as they were.
+void Renderer::encodeChanges(const Frame& f, Shown& s, std::string& out, Rows* before) const {
   for (int r = 0; r < f.rows; ++r) {
     const Cell* want = f.row(r);
     Cell* shown = s.cells.data() + r * kColumns;
+    if (!f.changed.empty() && !f.changed[static_cast<std::size_t>(r)]) continue;
+    if (sameCells(want, shown)) continue;  // most rows of a frame: one plain comparison
+    if (before != nullptr) {
+      before->emplace_back(r, std::array<Cell, kColumns>{});
+      std::copy(shown, shown + kColumns, before->back().second.begin());
+    }
     std::array<bool, kColumns> dirty{};
     int last = -1;
     for (int c = 0; c < kColumns; ++c) {
       dirty[c] = !looksSame(shown[c], want[c]);
-      if (dirty[c]) last = c;
+      if (dirty[c]) {
+        last = c;
+      } else {
+        shown[c] = want[c];  // a blank in another foreground: equal from now on
+      }
     }
     for (int c = 0; c <= last;) {
       if (!dirty[c]) {
@@ -313,7 +393,7 @@ void Renderer::encodeChanges(const Frame& f, Shown& s, std::string& out) const {
         setPen(s, blankPen(s.pen, w.attr), out);
       }
       appendUtf8(out, cp437ToUnicode(w.ch));
-      shown[c] = isBlank(w.ch) ? Cell{' ', static_cast<std::uint16_t>(s.pen)} : w;
+      shown[c] = w;  // a blank: drawn in w's background
       // After the last column the cursor stays there or leaves the screen, depending on
       // the terminal's width: its place is not known.
       s.col0 = c + 1 < kColumns ? c + 1 : -1;
@@ -438,13 +518,18 @@ void Renderer::encodeScroll(const Frame& f, int top0, int bottom0, int by, Shown
 }
 
 void Renderer::notice(int termCols, int termRows, int rows, std::string& out) {
-  std::string text = "terminal too small: need 80x" + std::to_string(rows) + ", have " +
-                     std::to_string(termCols) + "x" + std::to_string(termRows);
-  if (static_cast<int>(text.size()) > termCols)
-    text.resize(static_cast<std::size_t>(std::max(termCols, 0)));
+  // The second line says what the terminal back end lets through meanwhile.
+  const std::string lines[] = {"terminal too small: need 80x" + std::to_string(rows) + ", have " +
+                                   std::to_string(termCols) + "x" + std::to_string(termRows),
+                               "make it larger, or press Esc"};
   out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-  if (!text.empty() && termRows > 0) {
-    cup(out, termRows / 2, (termCols - static_cast<int>(text.size())) / 2);
+  for (int i = 0; i < 2 && termRows / 2 + i < termRows; ++i) {
+    std::string text = lines[i];
+    if (static_cast<int>(text.size()) > termCols) {
+      text.resize(static_cast<std::size_t>(std::max(termCols, 0)));
+    }
+    if (text.empty()) continue;
+    cup(out, termRows / 2 + i, (termCols - static_cast<int>(text.size())) / 2);
     out += text;
   }
   noticeShown_ = true;
@@ -510,17 +595,7 @@ void Renderer::frame(const Video& video, std::span<const std::uint8_t> cells,
     f.cursorCol0 = video.cursorCol0;
   }
   const auto count = static_cast<std::size_t>(rows * kColumns);
-  f.target.resize(count);
-  for (std::size_t i = 0; i < count && 2 * i + 1 < cells.size(); ++i) {
-    f.target[i] = {cells[2 * i], cells[2 * i + 1]};
-  }
-  if (pointer && pointer->row0 >= 0 && pointer->row0 < rows && pointer->col0 >= 0 &&
-      pointer->col0 < kColumns) {
-    Cell& c = f.target[static_cast<std::size_t>(pointer->row0 * kColumns + pointer->col0)];
-    const auto word = static_cast<std::uint16_t>(((c.attr << 8 | c.ch) & pointer->screenMask) ^
-                                                 pointer->cursorMask);
-    c = {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint16_t>(word >> 8)};
-  }
+  buildTarget(f, cells, pointer, count);
 
   bool cursorRowDrawn = false;
   std::string best;
@@ -531,31 +606,55 @@ void Renderer::frame(const Video& video, std::span<const std::uint8_t> cells,
     shown_ = std::move(fresh);
     cursorRowDrawn = true;
   } else {
-    const auto rowSame = [&](const Shown& s, int targetRow0, int shownRow0) {
-      const Cell* want = f.row(targetRow0);
-      const Cell* shown = s.cells.data() + shownRow0 * kColumns;
-      for (int c = 0; c < kColumns; ++c) {
-        if (!looksSame(shown[c], want[c])) return false;
+    if (cursorVisible && (f.changed.empty() || f.changed[static_cast<std::size_t>(f.cursorRow0)])) {
+      const Cell* want = f.row(f.cursorRow0);
+      const Cell* shown = shown_.cells.data() + f.cursorRow0 * kColumns;
+      for (int c = 0; c < kColumns && !cursorRowDrawn; ++c) {
+        cursorRowDrawn = !looksSame(shown[c], want[c]);
       }
-      return true;
-    };
-    cursorRowDrawn = cursorVisible && !rowSame(shown_, f.cursorRow0, f.cursorRow0);
-    Shown changes = shown_;
-    encodeChanges(f, changes, best);
-    Shown chosen = std::move(changes);
+    }
+    // The cells that changed are drawn over what is shown, in place. The rows they touch
+    // are kept beforehand: the other forms start from the terminal as it was.
+    Rows& before = keptRows_;  // its room from the last frame
+    before.clear();
+    const int penBefore = shown_.pen, row0Before = shown_.row0, col0Before = shown_.col0;
+    encodeChanges(f, shown_, best, &before);
+    f.changed.clear();  // from here on every row is looked at
+    // The other forms are tried only when they could cost less: a redraw needs ESC [ 2 J
+    // and every glyph of the screen, a scroll its own sequence and the glyphs of the rows
+    // that come in.
+    if (best.size() <= std::min(kClearBytes, kScrollBytes)) {
+      finishFrame(f, video, best, cursorRowDrawn, out);
+      return;
+    }
+    Shown original = shown_;
+    for (const auto& [r, row] : before) {
+      std::copy(row.begin(), row.end(), original.cells.begin() + r * kColumns);
+    }
+    original.pen = penBefore;
+    original.row0 = row0Before;
+    original.col0 = col0Before;
+    Shown chosen = std::move(shown_);
+    shown_ = std::move(original);
     auto consider = [&](Shown s, std::string bytes) {
       if (bytes.size() < best.size()) {
         best = std::move(bytes);
         chosen = std::move(s);
       }
     };
-    if (!best.empty()) {
+    f.glyphBytes.assign(static_cast<std::size_t>(rows), 0);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!isBlank(f.target[i].ch)) f.glyphBytes[i / kColumns] += kGlyphBytes[f.target[i].ch];
+    }
+    std::size_t allGlyphBytes = 0;
+    for (const std::size_t b : f.glyphBytes) allGlyphBytes += b;
+    if (best.size() > kClearBytes + allGlyphBytes) {
       Shown redraw = shown_;
       std::string bytes;
       encodeRedraw(f, redraw, bytes);
       consider(std::move(redraw), std::move(bytes));
     }
-    if (!best.empty() && features_.scrollRegion) {
+    if (best.size() > kScrollBytes && features_.scrollRegion) {
       // Bands of full-width rows that show the last frame's rows moved by k: each
       // maximal run of rows r with target r = shown r + k (up) or r - k (down) that has
       // rows to gain.
@@ -563,20 +662,21 @@ void Renderer::frame(const Video& video, std::span<const std::uint8_t> cells,
         int top0, bottom0, by, gain;
       };
       std::vector<Band> bands;
+      const RowLooks looks = rowLooks(f, shown_);
       std::vector<bool> unchanged(static_cast<std::size_t>(rows));
-      for (int r = 0; r < rows; ++r) unchanged[r] = rowSame(shown_, r, r);
+      for (int r = 0; r < rows; ++r) unchanged[r] = looks.same(r, r);
       for (int k = 1; k < rows; ++k) {
         for (const int by : {k, -k}) {
           int r = by > 0 ? 0 : k;
           const int end = by > 0 ? rows - k : rows;
           while (r < end) {
-            if (!rowSame(shown_, r, r + by)) {
+            if (!looks.same(r, r + by)) {
               ++r;
               continue;
             }
             const int first = r;
             int gain = 0;
-            for (; r < end && rowSame(shown_, r, r + by); ++r) gain += unchanged[r] ? 0 : 1;
+            for (; r < end && looks.same(r, r + by); ++r) gain += unchanged[r] ? 0 : 1;
             if (gain > 0) {
               bands.push_back(by > 0 ? Band{first, r - 1 + k, by, gain}
                                      : Band{first - k, r - 1, by, gain});
@@ -588,6 +688,12 @@ void Renderer::frame(const Video& video, std::span<const std::uint8_t> cells,
                        [](const Band& a, const Band& b) { return a.gain > b.gain; });
       if (bands.size() > kScrollTries) bands.resize(kScrollTries);
       for (const Band& b : bands) {
+        const int k = std::abs(b.by);
+        const int newTop = b.by > 0 ? b.bottom0 - k + 1 : b.top0;
+        std::size_t floor = kScrollBytes;
+        for (int r = newTop; r < newTop + k; ++r)
+          floor += f.glyphBytes[static_cast<std::size_t>(r)];
+        if (floor >= best.size()) continue;
         Shown scrolled = shown_;
         std::string bytes;
         encodeScroll(f, b.top0, b.bottom0, b.by, scrolled, bytes);
@@ -597,15 +703,82 @@ void Renderer::frame(const Video& video, std::span<const std::uint8_t> cells,
     }
     shown_ = std::move(chosen);
   }
-  out += best;
+  finishFrame(f, video, best, cursorRowDrawn, out);
+}
+
+void Renderer::finishFrame(Frame& f, const Video& video, const std::string& bytes,
+                           bool cursorRowDrawn, std::string& out) {
+  out += bytes;
   valid_ = true;
   // What is typed next most likely lands under the cursor: a frame that drew on the
   // cursor's row (a field being edited) leaves the pen in that cell's colours, so the echo
   // of the next key is the character alone.
-  if (cursorRowDrawn && cursorVisible) {
+  if (cursorRowDrawn && f.cursorRow0 >= 0) {
     setPen(shown_, f.row(f.cursorRow0)[f.cursorCol0].attr, out);
   }
   cursor(video, out);
+  target_ = std::move(f.target);
+  changed_ = std::move(f.changed);
+}
+
+// The frame's target: video memory with the pointer drawn over it. After a frame the
+// terminal shows the last target cell for cell (what is shown is kept as the cells wanted),
+// so only the rows whose bytes or pointer changed since are built again, and only they
+// are marked in f.changed; without a valid last frame every row is built and looked at.
+void Renderer::buildTarget(Frame& f, std::span<const std::uint8_t> cells,
+                           const std::optional<TextPointer>& pointer, std::size_t count) {
+  std::optional<TextPointer> drawn;
+  if (pointer && pointer->row0 >= 0 && pointer->row0 < f.rows && pointer->col0 >= 0 &&
+      pointer->col0 < kColumns) {
+    drawn = pointer;
+  }
+  f.target = std::move(target_);
+  f.changed = std::move(changed_);
+  const auto rows = static_cast<std::size_t>(f.rows);
+  const std::size_t rowBytes = 2 * kColumns;
+  const bool whole = !valid_ || f.target.size() != count || lastCells_.size() != cells.size();
+  f.changed.assign(whole ? 0 : rows, 0);
+  const auto samePointer = [](const std::optional<TextPointer>& a,
+                              const std::optional<TextPointer>& b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return a->row0 == b->row0 && a->col0 == b->col0 && a->screenMask == b->screenMask &&
+           a->cursorMask == b->cursorMask;
+  };
+  if (!whole) {
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::size_t at = r * rowBytes;
+      const std::size_t n = at < cells.size() ? std::min(rowBytes, cells.size() - at) : 0;
+      f.changed[r] = n > 0 && std::memcmp(cells.data() + at, lastCells_.data() + at, n) != 0;
+    }
+    if (!samePointer(drawn, lastPointer_)) {
+      if (lastPointer_) f.changed[static_cast<std::size_t>(lastPointer_->row0)] = 1;
+      if (drawn) f.changed[static_cast<std::size_t>(drawn->row0)] = 1;
+    }
+  } else {
+    f.target.resize(count);
+  }
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (!whole && !f.changed[r]) continue;
+    Cell* row = f.target.data() + r * kColumns;
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      const std::size_t at = r * rowBytes + 2 * c;
+      row[c] = at + 1 < cells.size() ? Cell{cells[at], cells[at + 1]} : Cell{' ', 0x07};
+    }
+    if (drawn && static_cast<std::size_t>(drawn->row0) == r) {
+      Cell& c = row[drawn->col0];
+      const auto word = static_cast<std::uint16_t>(((c.attr << 8 | c.ch) & drawn->screenMask) ^
+                                                   drawn->cursorMask);
+      c = {static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint16_t>(word >> 8)};
+    }
+    const std::size_t at = std::min(r * rowBytes, cells.size());
+    const std::size_t end = std::min(at + rowBytes, cells.size());
+    if (!whole)
+      std::copy(cells.begin() + static_cast<std::ptrdiff_t>(at),
+                cells.begin() + static_cast<std::ptrdiff_t>(end),
+                lastCells_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  if (whole) lastCells_.assign(cells.begin(), cells.end());
+  lastPointer_ = drawn;
 }
 
 }  // namespace torvane::platform

@@ -6,10 +6,12 @@
 // jumped over or sent again), a band of full-width rows moved in a scroll region with only
 // the new rows drawn, or the whole screen cleared in its commonest background colour and
 // redrawn. Pure: it writes nothing itself.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "torvane/platform/devices/video.hpp"
@@ -46,7 +48,7 @@ class Renderer {
   // attribute pairs, `pointer` the mouse pointer drawn over them (video memory itself is
   // never changed). The screen sits at the top left; the rest of a larger terminal takes
   // the colour the screen was last cleared in. A terminal smaller than the screen gets a
-  // centred notice instead. Nothing is appended when nothing changed. Any scroll
+  // centred notice instead, which says that Escape still goes through. Nothing is appended when nothing changed. Any scroll
   // region the frame sets is reset before it ends.
   void frame(const Video& video, std::span<const std::uint8_t> cells,
              const std::optional<TextPointer>& pointer, int termCols, int termRows,
@@ -60,10 +62,14 @@ class Renderer {
   std::string sgr(std::uint8_t attr, bool blinkEnabled) const;
 
  private:
-  // What the terminal shows, as far as the renderer knows it.
+  // What the terminal shows, as far as the renderer knows it. Trivial and without padding,
+  // so that rows of them copy and compare as plain memory.
   struct Cell {
-    std::uint8_t ch = ' ';
-    std::uint16_t attr = 0x07;  // kDefaultColours: erased without background colour erase
+    Cell() = default;
+    constexpr Cell(std::uint8_t c, std::uint16_t a) : ch(c), attr(a) {}
+    std::uint8_t ch;
+    std::uint8_t zero = 0;
+    std::uint16_t attr;  // kDefaultColours: erased without background colour erase
   };
   static constexpr std::uint16_t kDefaultColours = 0x100;
   struct Shown {
@@ -72,13 +78,10 @@ class Renderer {
     int row0 = -1, col0 = -1;  // the terminal's cursor, -1 unknown
   };
 
-  struct Frame;  // one frame's geometry and target, see renderer.cpp
-  struct Move {
-    std::string bytes;
-    bool resent = false;  // the cells on the way were sent again
-  };
-
-  void encodeChanges(const Frame& f, Shown& s, std::string& out) const;
+  struct Frame;     // one frame's geometry and target, see renderer.cpp
+  struct RowLooks;  // the rows of a frame and of the terminal, comparable at a glance
+  using Rows = std::vector<std::pair<int, std::array<Cell, Video::kColumns>>>;
+  void encodeChanges(const Frame& f, Shown& s, std::string& out, Rows* before = nullptr) const;
   void encodeRedraw(const Frame& f, Shown& s, std::string& out) const;
   void encodeScroll(const Frame& f, int top0, int bottom0, int by, Shown& s,
                     std::string& out) const;
@@ -88,16 +91,30 @@ class Renderer {
   int blankPen(int pen, int attr) const;
   std::string penChange(int from, int to) const;
   void moveTo(Shown& s, int row0, int col0, std::string& out) const;
-  Move moveSequence(const Shown& s, int row0, int col0) const;
+  std::string moveSequence(const Shown& s, int row0, int col0) const;
   bool resendable(const Shown& s, const Cell& c) const;
   int background(int attr) const;
   bool looksSame(const Cell& shown, const Cell& wanted) const;
+  static bool sameCells(const Cell* a, const Cell* b);
+  std::uint32_t keyOf(const Cell& c) const;
+  RowLooks rowLooks(const Frame& f, const Shown& s) const;
+  void buildTarget(Frame& f, std::span<const std::uint8_t> cells,
+                   const std::optional<TextPointer>& pointer, std::size_t count);
+  // Appends a frame's chosen bytes, the pen left for the next echo and the cursor.
+  void finishFrame(Frame& f, const Video& video, const std::string& bytes, bool cursorRowDrawn,
+                   std::string& out);
   void cursor(const Video& video, std::string& out);
   void notice(int termCols, int termRows, int rows, std::string& out);
 
   TerminalFeatures features_;
   bool valid_ = false;  // shown_ is what the terminal shows
   Shown shown_;
+  std::vector<Cell> target_;                // the last frame's target (what is shown)
+  std::vector<std::uint8_t> lastCells_;     // the video memory it was built from
+  std::optional<TextPointer> lastPointer_;  // the pointer drawn into it
+  // Kept for their room from frame to frame: the rows that changed, the rows drawn over.
+  std::vector<char> changed_;
+  Rows keptRows_;
   int lastRows_ = 0;
   bool blinkEnabled_ = true;
   bool noticeShown_ = false;

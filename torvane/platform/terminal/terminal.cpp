@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@ namespace torvane::platform {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+constexpr std::uint16_t kEscapeWord = 0x011B;  // scan code 1, character 27
 
 bool isPlainName(std::string_view term) {
   if (term.empty() || term.size() > 128 || term[0] == '.') return false;
@@ -34,6 +36,13 @@ bool isPlainName(std::string_view term) {
 }
 
 bool isLinuxConsole(std::string_view term) { return term.substr(0, 5) == "linux"; }
+
+// The monotonic clock of Host::now() without the wall clock's local time, which the idle
+// loop does not need and which costs a time zone conversion on every look.
+std::int64_t monotonic_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -221,10 +230,14 @@ bool TerminalHost::readInput(std::int64_t now_ms) {
 bool TerminalHost::deliverDecoded(Machine& m, std::int64_t now_ms) {
   bool any = false;
   // While the terminal is too small to show the screen, the user cannot see what a key or
-  // a click would do: such input is dropped, and a button held goes up.
+  // a click would do: such input is dropped, and a button held goes up. Escape alone goes
+  // through, as the notice says: it is the way back out of a screen that does not fit,
+  // such as one a program switched to 43 lines on a terminal of 25.
   const bool hidden = cols_ < Video::kColumns || rows_ < m.video.rows;
   while (auto e = decoder_.next()) {
-    if (hidden && !std::holds_alternative<FocusEvent>(*e)) {
+    const auto* key = std::get_if<KeyEvent>(&*e);
+    const bool escape = key != nullptr && key->word == kEscapeWord;
+    if (hidden && !escape && !std::holds_alternative<FocusEvent>(*e)) {
       if (std::holds_alternative<MouseEvent>(*e)) m.mouse.releaseAll();
       continue;
     }
@@ -265,10 +278,16 @@ bool TerminalHost::expire(Machine& m, std::int64_t now_ms) {
 }
 
 void TerminalHost::idle(Machine& m, std::optional<std::int64_t> deadline_ms) {
-  handleSignals(m);
+  // The frame goes out first, so that the echo of a key waits for nothing else; after a
+  // suspension the terminal is not entered again until the signals are taken, and until
+  // then flush() draws nothing. Every signal the session acts on writes to the wake-up
+  // pipe: a look at it costs less than taking the signals, and one that comes later is
+  // found by the poll below.
   flush(m);
+  pollfd signalled{terminal_guard::wakeFd(), POLLIN, 0};
+  if (::poll(&signalled, 1, 0) != 0) handleSignals(m);
   for (bool first = true;; first = false) {
-    std::int64_t now = this->now().monotonic_ms;
+    std::int64_t now = monotonic_ms();
     if (decoder_.pendingTimeout()) {
       decoder_.elapse(std::chrono::milliseconds(now - decoderTick_ms_));
       decoderTick_ms_ = now;
@@ -292,9 +311,9 @@ void TerminalHost::idle(Machine& m, std::optional<std::int64_t> deadline_ms) {
     pollfd fds[2] = {{in_, POLLIN, 0}, {terminal_guard::wakeFd(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, timeout);
     if (ready < 0 && errno != EINTR) throw std::runtime_error("poll on the terminal failed");
-    handleSignals(m);
+    if (ready < 0 || (fds[1].revents & POLLIN) != 0) handleSignals(m);
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      if ((fds[0].revents & POLLNVAL) != 0 || !readInput(this->now().monotonic_ms)) {
+      if ((fds[0].revents & POLLNVAL) != 0 || !readInput(monotonic_ms())) {
         throw StopSignal{SIGHUP};
       }
     }
