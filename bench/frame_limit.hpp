@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string>
 
-#include "tests/platform/terminal/terminal_model.hpp"
+#include "tests/platform/ansi/terminal_model.hpp"
 
 namespace torvane::bench {
 

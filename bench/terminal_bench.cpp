@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bench/frame_limit.hpp"
-#include "tests/platform/terminal/terminal_model.hpp"
-#include "torvane/platform/terminal/key_decoder.hpp"
-#include "torvane/platform/terminal/renderer.hpp"
+#include "tests/platform/ansi/terminal_model.hpp"
+#include "torvane/platform/ansi/key_decoder.hpp"
+#include "torvane/platform/ansi/renderer.hpp"
 
 namespace {
 

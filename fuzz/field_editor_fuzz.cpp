@@ -27,7 +27,7 @@ void script(Headless& pc, std::string_view in) {
     i += n;
     switch (control & 3) {
       case 0:
-        torvane::test_support::sendBytes(pc, bytes);
+        pc.bytes(bytes);
         break;
       case 1:
         torvane::test_support::pasteText(pc, bytes);

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.hpp"
-#include "torvane/platform/terminal/key_decoder.hpp"
-#include "torvane/platform/terminal/terminfo.hpp"
+#include "torvane/platform/ansi/key_decoder.hpp"
+#include "torvane/platform/ansi/terminal_types.hpp"
 
 namespace {
 
@@ -17,7 +17,7 @@ using torvane::fuzz::check;
 using torvane::platform::KeyDecoder;
 using torvane::platform::MouseEvent;
 using torvane::platform::PasteEvent;
-using torvane::platform::terminfoKeyStrings;
+using torvane::platform::knownTerminalType;
 
 void drain(KeyDecoder& d) {
   while (auto e = d.next()) {
@@ -36,9 +36,9 @@ void drain(KeyDecoder& d) {
 // 4 bits: how many data bytes follow, the high bits: milliseconds of silence after them)
 // and its data.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static KeyDecoder xterm(terminfoKeyStrings("xterm-256color"));
-  static KeyDecoder tmux(terminfoKeyStrings("tmux-256color"));
-  static KeyDecoder linuxConsole(terminfoKeyStrings("linux"));
+  static KeyDecoder xterm(knownTerminalType("xterm-256color")->keys);
+  static KeyDecoder tmux(knownTerminalType("tmux-256color")->keys);
+  static KeyDecoder linuxConsole(knownTerminalType("linux")->keys);
   static KeyDecoder standard;
   static KeyDecoder* const kDecoders[] = {&xterm, &tmux, &linuxConsole, &standard};
   if (size == 0) return 0;

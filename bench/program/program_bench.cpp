@@ -24,7 +24,7 @@
 
 #include "bench/frame_limit.hpp"
 #include "bench/pty_session.hpp"
-#include "tests/platform/terminal/terminal_model.hpp"
+#include "tests/platform/ansi/terminal_model.hpp"
 
 using namespace torvane::bench;
 using namespace std::chrono;

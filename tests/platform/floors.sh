@@ -11,7 +11,7 @@ floor() {
     devices) echo 1 ;;
     bios) echo 2 ;;
     dos) echo 3 ;;
-    display) echo 4 ;;
+    display | ansi) echo 4 ;;
     terminal | headless) echo 5 ;;
     *) echo 99 ;;
   esac

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "torvane/platform/devices/bios_keys.hpp"
@@ -106,6 +107,38 @@ TEST(Headless, PrintScreenRaisesInterrupt5AtItsStep) {
   EXPECT_EQ(prints, 0);
   EXPECT_EQ(readKey(m), charKey('b')) << "the print comes at the idle wait before b";
   EXPECT_EQ(prints, 1);
+}
+
+// Terminal bytes reach the machine as that terminal's keys and mouse: F5 and Alt+Q as
+// each of the four types sends them, and a mouse report.
+TEST(Headless, BytesArriveAsTheirTerminalTypeSendsThem) {
+  struct Case {
+    const char* type;
+    std::string f5;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\x1b[15~"},
+      {"tmux-256color", "\x1b[15~"},
+      {"screen-256color", "\x1b[15~"},
+      {"linux", "\x1b[[E"},
+  };
+  for (const auto& c : cases) {
+    HeadlessOptions options;
+    options.terminalType = c.type;
+    Headless pc(options);
+    Machine& m = pc.machine();
+    pc.bytes(c.f5 + "\x1bq").bytes("\x1b[<0;12;5M");
+    m.host().poll(m);  // keys typed ahead arrive at the first look
+    EXPECT_EQ(m.keyboard.pop(), std::optional<std::uint16_t>(0x3F00)) << c.type << ": F5";
+    EXPECT_EQ(m.keyboard.pop(), std::optional<std::uint16_t>(0x1000)) << c.type << ": Alt+Q";
+    m.host().idle(m, m.now().monotonic_ms);  // a mouse report arrives at an idle wait
+    EXPECT_EQ(m.mouse.held(), 1) << c.type;
+    EXPECT_EQ(m.mouse.x() / 8, 11) << c.type;
+    EXPECT_EQ(m.mouse.y() / 8, 4) << c.type;
+  }
+  HeadlessOptions unknown;
+  unknown.terminalType = "vt52";
+  EXPECT_THROW(Headless pc(unknown), std::invalid_argument);
 }
 
 // The environment of the process changes nothing: a machine gets its drives and floppy

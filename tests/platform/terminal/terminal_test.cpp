@@ -1,4 +1,6 @@
+#include "torvane/platform/ansi/terminal_types.hpp"
 #include "torvane/platform/terminal/terminal.hpp"
+#include "torvane/platform/terminal/terminfo.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/terminal/terminal_model.hpp"
+#include "tests/platform/ansi/terminal_model.hpp"
 #include "torvane/platform/devices/bios_keys.hpp"
-#include "torvane/platform/terminal/key_decoder.hpp"
-#include "torvane/platform/terminal/renderer.hpp"
+#include "torvane/platform/ansi/key_decoder.hpp"
+#include "torvane/platform/ansi/renderer.hpp"
 #include "torvane/platform/terminal/terminal_guard.hpp"
 #include "torvane/platform/text/cp437.hpp"
 #include "torvane/toolkit/screen/rectangles.hpp"
@@ -559,6 +561,21 @@ TEST(TerminalSession, RefusesWhatIsNotAUsableTerminalAndWritesNothing) {
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The terminal types known without terminfo are what their terminfo entries say, here.
+TEST(TerminalTypes, BuiltInTablesAgreeWithTheTerminfoDatabase) {
+  for (const auto& t : knownTerminalTypes()) {
+    const std::string name(t.name);
+    if (!terminfoKnows(name)) continue;  // a machine without that entry cannot tell
+    EXPECT_EQ(t.features, terminalFeatures(name)) << name;
+    EXPECT_EQ(t.keys, terminfoKeyStrings(name)) << name;
+  }
+  EXPECT_EQ(knownTerminalType("vt100"), nullptr);
+  EXPECT_TRUE(terminfoKeyStrings("no-such-terminal").empty());
+  EXPECT_FALSE(terminfoKnows("no-such-terminal"));
+  EXPECT_FALSE(terminfoKnows("../x/xterm"));
+  EXPECT_TRUE(terminfoKnows("xterm-256color"));
 }
 
 TEST(TerminalFeatures, ComeFromTheTerminfoEntry) {

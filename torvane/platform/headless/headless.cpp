@@ -1,16 +1,24 @@
-#include "torvane/platform/dos/standard_services.hpp"
 #include "torvane/platform/headless/headless.hpp"
 
 #include <cmath>
+#include <stdexcept>
 
+#include "torvane/platform/ansi/key_decoder.hpp"
+#include "torvane/platform/ansi/terminal_types.hpp"
 #include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/display/screen_svg.hpp"
+#include "torvane/platform/dos/standard_services.hpp"
 #include "torvane/platform/machine/unwind.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::platform {
 
 Headless::Headless(HeadlessOptions options) : options_(std::move(options)) {
+  if (knownTerminalType(options_.terminalType) == nullptr) {
+    throw std::invalid_argument("no terminal type '" + options_.terminalType +
+                                "' for a headless machine: xterm-256color, tmux-256color, "
+                                "screen-256color or linux");
+  }
   machine_ = std::make_unique<Machine>(static_cast<Host&>(*this), options_.machine);
   installStandardServices(*machine_);
   current_ = std::make_unique<CurrentMachine>(*machine_);
@@ -102,6 +110,18 @@ Headless& Headless::type(std::string_view cp437) {
     // warn, wrongly, that its paste text may be read uninitialized.
     batch.emplace_back(std::in_place_type<KeyEvent>,
                        KeyEvent{charKey(static_cast<std::uint8_t>(ch))});
+  }
+  return events(std::move(batch));
+}
+
+Headless& Headless::bytes(std::string_view terminalBytes) {
+  KeyDecoder decoder(knownTerminalType(options_.terminalType)->keys);
+  decoder.feed(terminalBytes);
+  std::vector<InputEvent> batch;
+  // Twice: the events the bytes hold, then what a pause makes of an unfinished end.
+  for (int round = 0; round < 2; ++round) {
+    while (auto e = decoder.next()) batch.push_back(std::move(*e));
+    decoder.elapse(KeyDecoder::kSequenceWait);
   }
   return events(std::move(batch));
 }

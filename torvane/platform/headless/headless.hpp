@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ namespace torvane::platform {
 
 struct HeadlessOptions {
   MachineOptions machine;
+  // The terminal whose bytes `bytes()` decodes: xterm-256color, tmux-256color,
+  // screen-256color or linux, decoded exactly as the terminal back end decodes that
+  // terminal's input. Any other name is refused when the machine is made.
+  std::string terminalType = "xterm-256color";
   double startSeconds = 12 * 3600.0;  // local time of day when the run starts
   // How long (virtual seconds) the program may go on waiting on deadlines alone after the
   // script's last step before the run counts as hung.
@@ -51,9 +56,11 @@ class Headless final : public Host {
   // first idle wait after the step before it (plus any `wait`). A step of keys only is due
   // as soon as the step before it has arrived (and its `wait` has passed): keys typed
   // ahead, which the program finds in the key buffer at its next look, idle wait or not.
-  // (Terminal bytes, decoded as the terminal back end decodes them, become a step with
-  // `events`: see the terminal back end's key decoder.)
   Headless& type(std::string_view cp437);  // the keys that type these characters
+  // One step of what these bytes decode to as a terminal of `terminalType` sends them
+  // (keys with their modifiers, mouse reports, focus changes, bracketed pastes), a
+  // sequence left unfinished at the end resolved as a pause resolves it.
+  Headless& bytes(std::string_view terminalBytes);
   Headless& key(std::uint16_t word, bool shift = false, bool ctrl = false, bool alt = false);
   Headless& printScreen();                 // the Print Screen key: interrupt 05h
   Headless& press(int row1, int col1, std::uint8_t buttons = 1);

@@ -17,6 +17,7 @@ extern "C" {  // the header has no C++ guard of its own
 #include <unibilium.h>
 }
 
+#include "torvane/platform/ansi/terminal_types.hpp"
 #include "torvane/platform/terminal/terminal_guard.hpp"
 #include "torvane/platform/terminal/terminfo.hpp"
 
@@ -112,6 +113,16 @@ TerminalFeatures terminalFeatures(const std::string& term) {
   return f;
 }
 
+KeyStrings keyStringsOf(const std::string& term) {
+  if (const TerminalType* known = knownTerminalType(term)) return known->keys;
+  return terminfoKeyStrings(term);
+}
+
+TerminalFeatures featuresOf(const std::string& term) {
+  if (const TerminalType* known = knownTerminalType(term)) return known->features;
+  return terminalFeatures(term);
+}
+
 bool usableTerminalType(const char* term, std::string& whyNot) {
   if (term == nullptr || *term == '\0') {
     whyNot = "TERM is not set";
@@ -140,9 +151,9 @@ TerminalHost::TerminalHost(int inFd, int outFd, const std::string& term, bool li
       mouseRelease_ms_(options.mouseRelease_ms),
       modifierHold_ms_(options.modifierHold_ms),
       pointerWanted_(options.pointer),
-      decoder_(terminfoKeyStrings(term)),
+      decoder_(keyStringsOf(term)),
       renderer_([&] {
-        TerminalFeatures f = terminalFeatures(term);
+        TerminalFeatures f = featuresOf(term);
         f.linuxConsole = linuxConsole;
         return f;
       }()) {

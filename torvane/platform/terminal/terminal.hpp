@@ -12,8 +12,8 @@
 #include "torvane/platform/machine/host.hpp"
 #include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/machine/unwind.hpp"
-#include "torvane/platform/terminal/key_decoder.hpp"
-#include "torvane/platform/terminal/renderer.hpp"
+#include "torvane/platform/ansi/key_decoder.hpp"
+#include "torvane/platform/ansi/renderer.hpp"
 
 namespace torvane::platform {
 
@@ -36,6 +36,10 @@ struct TerminalOptions {
 
 // What a terminal of this type offers the renderer, from its terminfo entry.
 TerminalFeatures terminalFeatures(const std::string& term);
+// What the back end takes for a terminal of this type: the built-in key strings and
+// features of a type it knows (ansi/terminal_types.hpp), else its terminfo entry's.
+KeyStrings keyStringsOf(const std::string& term);
+TerminalFeatures featuresOf(const std::string& term);
 
 // Whether a terminal of this type can be driven: set, not "dumb" or "unknown", a plain
 // name, and known to the terminfo database. False with a one-line reason otherwise.

@@ -3,7 +3,7 @@
 // the key strings that type's entry lists.
 #include <string>
 
-#include "torvane/platform/terminal/key_decoder.hpp"
+#include "torvane/platform/ansi/key_decoder.hpp"
 
 namespace torvane::platform {
 

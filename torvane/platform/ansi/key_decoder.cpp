@@ -1,4 +1,4 @@
-#include "torvane/platform/terminal/key_decoder.hpp"
+#include "torvane/platform/ansi/key_decoder.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "torvane/platform/terminal/renderer.hpp"
+#include "torvane/platform/ansi/renderer.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "torvane/platform/terminal/key_decoder.hpp"
+#include "torvane/platform/ansi/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "torvane/platform/devices/bios_keys.hpp"
-#include "torvane/platform/terminal/terminfo.hpp"
+#include "torvane/platform/ansi/terminal_types.hpp"
 
 namespace torvane::platform {
 namespace {
@@ -36,7 +36,8 @@ std::string wordText(std::uint16_t w) {
 // as a slow link splits them), with the pending wait run out at the end.
 std::vector<InputEvent> decode(const std::string& term, const std::string& bytes,
                                bool byteByByte = false) {
-  KeyDecoder d(terminfoKeyStrings(term));
+  const TerminalType* type = knownTerminalType(term);
+  KeyDecoder d(type != nullptr ? type->keys : KeyStrings{});
   std::vector<InputEvent> out;
   auto take = [&] {
     while (auto e = d.next()) out.push_back(*e);
@@ -143,7 +144,7 @@ std::string unescaped(const std::string& s) {
 
 TEST(KeyDecoder, RecordedKeyTableHoldsUnderEveryTerminalType) {
   const char* const terms[] = {"xterm-256color", "tmux-256color", "screen-256color", "linux"};
-  std::ifstream table(TORVANE_SOURCE_DIR "/tests/platform/terminal/key_table.txt");
+  std::ifstream table(TORVANE_SOURCE_DIR "/tests/platform/ansi/key_table.txt");
   ASSERT_TRUE(table) << "key_table.txt missing";
   std::string line;
   int cases = 0;
@@ -366,13 +367,9 @@ TEST(KeyDecoder, TerminfoKeyStringsOverrideTheStandardSequences) {
   std::vector<InputEvent> events;
   while (auto e = d.next()) events.push_back(*e);
   EXPECT_EQ(keysText(events), "3F:00 6C:00+A 1C:0D 50:00+S 50:00");
-  // Loaded from terminfo: xterm's keypad Enter, and the Linux console's Suspend key.
+  // A type's own strings: xterm's keypad Enter, and the Linux console's Suspend key.
   EXPECT_EQ(keysText(decode("xterm-256color", "\x1bOM")), "1C:0D");
   EXPECT_EQ(keysText(decode("linux", "\x1bOM\x1a")), "");
-  EXPECT_TRUE(terminfoKeyStrings("no-such-terminal").empty());
-  EXPECT_FALSE(terminfoKnows("no-such-terminal"));
-  EXPECT_FALSE(terminfoKnows("../x/xterm"));
-  EXPECT_TRUE(terminfoKnows("xterm-256color"));
 }
 
 TEST(KeyDecoder, ResetForgetsPendingBytesPasteAndHeldButtons) {

@@ -1,4 +1,4 @@
-#include "torvane/platform/terminal/renderer.hpp"
+#include "torvane/platform/ansi/renderer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/terminal/terminal_model.hpp"
+#include "tests/platform/ansi/terminal_model.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::platform {

@@ -1,5 +1,6 @@
 #pragma once
-// Internal to the terminal back end, not installed: programs reach it through runProgram.
+// Internal to the back ends, not installed: programs reach them through runProgram or a
+// Headless machine's bytes().
 // Terminal bytes in, input events out; no I/O. Time is fed from outside, so a lone Escape
 // is told from the start of a sequence without sleeping.
 #include <chrono>

@@ -1,5 +1,5 @@
 #pragma once
-// Internal to the terminal back end, not installed: programs reach it through runProgram.
+// Internal to the back ends, not installed: programs reach them through runProgram.
 // Turns the text screen of the emulated PC (video memory, the cursor state and the mouse
 // pointer) into the bytes that make a terminal show it. Each frame goes out in the
 // cheapest of three forms: the cells that changed (blank runs erased, unchanged runs
@@ -29,6 +29,7 @@ struct TerminalFeatures {
   bool eraseCharacters = true;  // ECH (ESC [ n X)
   bool scrollRegion = true;     // DECSTBM with insert and delete line (ESC [ n L / M)
   bool scrollUpDown = true;     // SU and SD (ESC [ n S / T), not on the Linux console
+  bool operator==(const TerminalFeatures&) const = default;
 };
 
 // The mouse driver's text pointer: the cell at (row0, col0) shows
