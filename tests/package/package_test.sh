@@ -71,7 +71,7 @@ for f in bin/torvane bin/torvane-keys bin/torvane-gallery bin/torvane-records \
 done
 [ -n "$(find "$PREFIX" -name torvaneConfigVersion.cmake)" ] || fail "no version file"
 [ -n "$(find "$PREFIX" -name torvane.pc)" ] || fail "no pkg-config file"
-for internal in platform/ansi/renderer.hpp platform/ansi/key_decoder.hpp \
+for internal in platform/ansi/renderer.hpp platform/ansi/key_decoder.hpp platform/ansi/terminal_types.hpp \
                 platform/terminal/terminal_guard.hpp toolkit/screen/pointer_hidden_internal.hpp; do
   [ ! -e "$PREFIX/include/torvane/$internal" ] || fail "internal header $internal is installed"
 done
