@@ -9,7 +9,6 @@
 #include <iterator>
 
 #include "tests/support/faulty_file_system.hpp"
-#include "tests/support/screen_snapshot.hpp"
 #include "tests/support/screen_text.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/console/console.hpp"
@@ -68,17 +67,6 @@ TEST(MainMenu, DrawsTheMainScreenWithItsColours) {
   // "9" leaves a cleared light-grey-on-black screen.
   EXPECT_EQ(pc.text(), std::string(25, '\n'));
   EXPECT_EQ(pc.attrAt(1, 1), 0x07);
-}
-
-// The whole main screen and the description, cell by cell and colour by colour.
-TEST(MainMenu, ScreensMatchTheirSnapshots) {
-  const fs::path dir = fs::path(TORVANE_SOURCE_DIR) / "tests/maximizer/screens";
-  Headless pc;
-  pc.run([&](Headless& h) { test_support::expectScreenSnapshot(h, dir / "main_menu.txt"); });
-  pc.type("1").key(keys::kEnter);
-  pc.run([&](Headless& h) { test_support::expectScreenSnapshot(h, dir / "description.txt"); });
-  pc.type(" ");
-  runToQuit(pc);
 }
 
 TEST(MainMenu, ChoicesThatMeanNothingAskAgainWithoutRedrawing) {

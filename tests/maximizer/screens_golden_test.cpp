@@ -1,7 +1,7 @@
 // The program's screens, whole, against the golden files in tests/golden/.
 #include <gtest/gtest.h>
 
-#include "tests/support/golden_screen.hpp"
+#include "tests/support/golden.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/maximizer/main_menu.hpp"
 #include "torvane/platform/devices/bios_keys.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/golden_screen.hpp"
+#include "tests/support/golden.hpp"
 #include "tests/support/toolkit_fixture.hpp"
 #include "torvane/console/console.hpp"
 #include "torvane/toolkit/dialogs/buttons.hpp"
