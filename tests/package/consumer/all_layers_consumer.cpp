@@ -1,6 +1,7 @@
 // One operation of every layer, as a program outside Torvane calls them when it links the
 // installed package alone (the pkg-config file, torvane::toolkit): headless, console,
-// screen, input, dialogs, files and platform on the headless back end, then runProgram
+// screen, input, dialogs, files, platform and the test kit on the headless back end, then
+// runProgram
 // (the program layer and the terminal back end). It writes "all_layers_consumer: headless
 // ok" when the headless part did what it should; without a terminal runProgram then ends
 // it with status 1 and a message under its own name.
@@ -12,6 +13,7 @@
 #include "torvane/program/program.hpp"
 #include "torvane/platform/headless/headless.hpp"
 #include "torvane/platform/text/cp437.hpp"
+#include "torvane/testkit/golden_screen.hpp"
 #include "torvane/toolkit/dialogs/message_box.hpp"
 #include "torvane/toolkit/files/number_conversion.hpp"
 #include "torvane/toolkit/input/event_reader.hpp"
@@ -44,6 +46,7 @@ int main() {
     expect(hex == "0000-00AB" && oct == "253" && bin == "10101011   ", "toolkit::convertNumber");
     expect(platform::cp437ToUtf8("\x81") == "\xc3\xbc", "platform::cp437ToUtf8");  // ü
     expect(pc.scriptDone(), "the script");
+    expect(testkit::goldenForm(pc).starts_with("text\n|"), "testkit::goldenForm");  // testkit
   }
   if (!ok) return 2;
   std::puts("all_layers_consumer: headless ok");
