@@ -291,12 +291,11 @@ bool TerminalHost::expire(Machine& m, std::int64_t now_ms) {
 void TerminalHost::idle(Machine& m, std::optional<std::int64_t> deadline_ms) {
   // The frame goes out first, so that the echo of a key waits for nothing else; after a
   // suspension the terminal is not entered again until the signals are taken, and until
-  // then flush() draws nothing. Every signal the session acts on writes to the wake-up
-  // pipe: a look at it costs less than taking the signals, and one that comes later is
-  // found by the poll below.
+  // then flush() draws nothing. A signal the session acts on sets a flag before it writes
+  // to the wake-up pipe: a look at the flag costs no system call, and a signal that comes
+  // later is found by the poll below.
   flush(m);
-  pollfd signalled{terminal_guard::wakeFd(), POLLIN, 0};
-  if (::poll(&signalled, 1, 0) != 0) handleSignals(m);
+  if (terminal_guard::pending()) handleSignals(m);
   for (bool first = true;; first = false) {
     std::int64_t now = monotonic_ms();
     if (decoder_.pendingTimeout()) {

@@ -122,7 +122,15 @@ void onCrash(int signal) {
 
 void install(int signal, void (*handler)(int), int flags);
 
+// A frame on its way out (HoldSuspend): a Ctrl+Z waits for its end.
+volatile sig_atomic_t gHoldingSuspend = 0;
+volatile sig_atomic_t gSuspendWaiting = 0;
+
 void onSuspend(int) {
+  if (gHoldingSuspend) {
+    gSuspendWaiting = 1;
+    return;
+  }
   const int saved = errno;
   restoreNow();
   ::signal(SIGTSTP, SIG_DFL);
@@ -329,14 +337,18 @@ void stopHandled() {
   gStopSeen = 0;
 }
 
-HoldSuspend::HoldSuspend() {
-  sigset_t suspend;
-  sigemptyset(&suspend);
-  sigaddset(&suspend, SIGTSTP);
-  sigprocmask(SIG_BLOCK, &suspend, &previous_);
-}
+// A flag the handler reads, not the signal mask: a frame costs no system call for this.
+// The handler runs between two statements of this thread, never inside one, so it either
+// sees the hold and leaves a note, or suspends at once after the frame.
+HoldSuspend::HoldSuspend() { gHoldingSuspend = 1; }
 
-HoldSuspend::~HoldSuspend() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+HoldSuspend::~HoldSuspend() {
+  gHoldingSuspend = 0;
+  if (gSuspendWaiting) {
+    gSuspendWaiting = 0;
+    ::raise(SIGTSTP);
+  }
+}
 
 void dieBySignal(int signal) {
   restore();

@@ -62,9 +62,6 @@ class HoldSuspend {
   ~HoldSuspend();
   HoldSuspend(const HoldSuspend&) = delete;
   HoldSuspend& operator=(const HoldSuspend&) = delete;
-
- private:
-  sigset_t previous_;
 };
 
 // Ends the process by `signal` with its default action, as if it had never been caught
