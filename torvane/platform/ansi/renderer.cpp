@@ -564,16 +564,14 @@ void Renderer::cursor(const Video& video, std::string& out) {
   }
 }
 
-void Renderer::frame(const Video& video, std::span<const std::uint8_t> cells,
-                     const std::optional<TextPointer>& pointer, int termCols, int termRows,
-                     std::string& out) {
+bool Renderer::noticeInstead(const Video& video, int termCols, int termRows, std::string& out) {
   const int rows = video.rows;
   if (termCols < kColumns || termRows < rows) {
     if (!noticeShown_ || noticeCols_ != termCols || noticeRows_ != termRows ||
         noticeNeed_ != rows) {
       notice(termCols, termRows, rows, out);
     }
-    return;
+    return true;
   }
   if (noticeShown_) {
     noticeShown_ = false;
@@ -582,51 +580,131 @@ void Renderer::frame(const Video& video, std::span<const std::uint8_t> cells,
   if (rows != lastRows_ || video.blinkEnabled != blinkEnabled_) invalidate();
   lastRows_ = rows;
   blinkEnabled_ = video.blinkEnabled;
+  return false;
+}
 
+bool Renderer::cursorRowChanged(const Frame& f) const {
+  if (f.cursorRow0 < 0 || !(f.changed.empty() || f.changed[static_cast<std::size_t>(f.cursorRow0)])) {
+    return false;
+  }
+  const Cell* want = f.row(f.cursorRow0);
+  const Cell* shown = shown_.cells.data() + f.cursorRow0 * kColumns;
+  for (int c = 0; c < kColumns; ++c) {
+    if (!looksSame(shown[c], want[c])) return true;
+  }
+  return false;
+}
+
+std::vector<Renderer::Band> Renderer::scrollBands(const Frame& f) const {
+  // Bands of full-width rows that show the last frame's rows moved by k: each maximal run
+  // of rows r with target r = shown r + k (up) or r - k (down) that has rows to gain.
+  const int rows = f.rows;
+  std::vector<Band> bands;
+  const RowLooks looks = rowLooks(f, shown_);
+  std::vector<bool> unchanged(static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r) unchanged[r] = looks.same(r, r);
+  for (int k = 1; k < rows; ++k) {
+    for (const int by : {k, -k}) {
+      int r = by > 0 ? 0 : k;
+      const int end = by > 0 ? rows - k : rows;
+      while (r < end) {
+        if (!looks.same(r, r + by)) {
+          ++r;
+          continue;
+        }
+        const int first = r;
+        int gain = 0;
+        for (; r < end && looks.same(r, r + by); ++r) gain += unchanged[r] ? 0 : 1;
+        if (gain > 0) {
+          bands.push_back(by > 0 ? Band{first, r - 1 + k, by, gain}
+                                 : Band{first - k, r - 1, by, gain});
+        }
+      }
+    }
+  }
+  std::stable_sort(bands.begin(), bands.end(),
+                   [](const Band& a, const Band& b) { return a.gain > b.gain; });
+  if (bands.size() > kScrollTries) bands.resize(kScrollTries);
+  return bands;
+}
+
+void Renderer::tryOtherForms(Frame& f, const Shown& original, std::string& best) {
+  Shown chosen = std::move(shown_);
+  shown_ = original;
+  auto consider = [&](Shown s, std::string bytes) {
+    if (bytes.size() < best.size()) {
+      best = std::move(bytes);
+      chosen = std::move(s);
+    }
+  };
+  const auto count = static_cast<std::size_t>(f.rows * kColumns);
+  f.glyphBytes.assign(static_cast<std::size_t>(f.rows), 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!isBlank(f.target[i].ch)) f.glyphBytes[i / kColumns] += kGlyphBytes[f.target[i].ch];
+  }
+  std::size_t allGlyphBytes = 0;
+  for (const std::size_t b : f.glyphBytes) allGlyphBytes += b;
+  // A redraw needs ESC [ 2 J and every glyph of the screen.
+  if (best.size() > kClearBytes + allGlyphBytes) {
+    Shown redraw = shown_;
+    std::string bytes;
+    encodeRedraw(f, redraw, bytes);
+    consider(std::move(redraw), std::move(bytes));
+  }
+  // A scroll needs its own sequence and the glyphs of the rows that come in.
+  if (best.size() > kScrollBytes && features_.scrollRegion) {
+    for (const Band& b : scrollBands(f)) {
+      const int k = std::abs(b.by);
+      const int newTop = b.by > 0 ? b.bottom0 - k + 1 : b.top0;
+      std::size_t floor = kScrollBytes;
+      for (int r = newTop; r < newTop + k; ++r) floor += f.glyphBytes[static_cast<std::size_t>(r)];
+      if (floor >= best.size()) continue;
+      Shown scrolled = shown_;
+      std::string bytes;
+      encodeScroll(f, b.top0, b.bottom0, b.by, scrolled, bytes);
+      encodeChanges(f, scrolled, bytes);
+      consider(std::move(scrolled), std::move(bytes));
+    }
+  }
+  shown_ = std::move(chosen);
+}
+
+void Renderer::frame(const Video& video, std::span<const std::uint8_t> cells,
+                     const std::optional<TextPointer>& pointer, int termCols, int termRows,
+                     std::string& out) {
+  if (noticeInstead(video, termCols, termRows, out)) return;
+  const int rows = video.rows;
   Frame f;
   f.rows = rows;
   f.termCols = termCols;
   f.termRows = termRows;
-  const bool cursorVisible = video.cursorVisible && video.cursorRow0 >= 0 &&
-                             video.cursorRow0 < rows && video.cursorCol0 >= 0 &&
-                             video.cursorCol0 < kColumns;
-  if (cursorVisible) {
+  if (video.cursorVisible && video.cursorRow0 >= 0 && video.cursorRow0 < rows &&
+      video.cursorCol0 >= 0 && video.cursorCol0 < kColumns) {
     f.cursorRow0 = video.cursorRow0;
     f.cursorCol0 = video.cursorCol0;
   }
   const auto count = static_cast<std::size_t>(rows * kColumns);
   buildTarget(f, cells, pointer, count);
 
-  bool cursorRowDrawn = false;
   std::string best;
-  if (!valid_) {
+  if (!valid_) {  // the terminal's content is unknown: drawn anew
     Shown fresh;
     fresh.cells.assign(count, {' ', kDefaultColours});
     encodeRedraw(f, fresh, best);
     shown_ = std::move(fresh);
-    cursorRowDrawn = true;
-  } else {
-    if (cursorVisible && (f.changed.empty() || f.changed[static_cast<std::size_t>(f.cursorRow0)])) {
-      const Cell* want = f.row(f.cursorRow0);
-      const Cell* shown = shown_.cells.data() + f.cursorRow0 * kColumns;
-      for (int c = 0; c < kColumns && !cursorRowDrawn; ++c) {
-        cursorRowDrawn = !looksSame(shown[c], want[c]);
-      }
-    }
-    // The cells that changed are drawn over what is shown, in place. The rows they touch
-    // are kept beforehand: the other forms start from the terminal as it was.
-    Rows& before = keptRows_;  // its room from the last frame
-    before.clear();
-    const int penBefore = shown_.pen, row0Before = shown_.row0, col0Before = shown_.col0;
-    encodeChanges(f, shown_, best, &before);
-    f.changed.clear();  // from here on every row is looked at
-    // The other forms are tried only when they could cost less: a redraw needs ESC [ 2 J
-    // and every glyph of the screen, a scroll its own sequence and the glyphs of the rows
-    // that come in.
-    if (best.size() <= std::min(kClearBytes, kScrollBytes)) {
-      finishFrame(f, video, best, cursorRowDrawn, out);
-      return;
-    }
+    finishFrame(f, video, best, /*cursorRowDrawn=*/true, out);
+    return;
+  }
+  const bool cursorRowDrawn = cursorRowChanged(f);
+  // The cells that changed are drawn over what is shown, in place. The rows they touch are
+  // kept beforehand: the other forms start from the terminal as it was.
+  Rows& before = keptRows_;  // its room from the last frame
+  before.clear();
+  const int penBefore = shown_.pen, row0Before = shown_.row0, col0Before = shown_.col0;
+  encodeChanges(f, shown_, best, &before);
+  f.changed.clear();  // from here on every row is looked at
+  // The other forms are tried only when they could cost less.
+  if (best.size() > std::min(kClearBytes, kScrollBytes)) {
     Shown original = shown_;
     for (const auto& [r, row] : before) {
       std::copy(row.begin(), row.end(), original.cells.begin() + r * kColumns);
@@ -634,74 +712,7 @@ void Renderer::frame(const Video& video, std::span<const std::uint8_t> cells,
     original.pen = penBefore;
     original.row0 = row0Before;
     original.col0 = col0Before;
-    Shown chosen = std::move(shown_);
-    shown_ = std::move(original);
-    auto consider = [&](Shown s, std::string bytes) {
-      if (bytes.size() < best.size()) {
-        best = std::move(bytes);
-        chosen = std::move(s);
-      }
-    };
-    f.glyphBytes.assign(static_cast<std::size_t>(rows), 0);
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!isBlank(f.target[i].ch)) f.glyphBytes[i / kColumns] += kGlyphBytes[f.target[i].ch];
-    }
-    std::size_t allGlyphBytes = 0;
-    for (const std::size_t b : f.glyphBytes) allGlyphBytes += b;
-    if (best.size() > kClearBytes + allGlyphBytes) {
-      Shown redraw = shown_;
-      std::string bytes;
-      encodeRedraw(f, redraw, bytes);
-      consider(std::move(redraw), std::move(bytes));
-    }
-    if (best.size() > kScrollBytes && features_.scrollRegion) {
-      // Bands of full-width rows that show the last frame's rows moved by k: each
-      // maximal run of rows r with target r = shown r + k (up) or r - k (down) that has
-      // rows to gain.
-      struct Band {
-        int top0, bottom0, by, gain;
-      };
-      std::vector<Band> bands;
-      const RowLooks looks = rowLooks(f, shown_);
-      std::vector<bool> unchanged(static_cast<std::size_t>(rows));
-      for (int r = 0; r < rows; ++r) unchanged[r] = looks.same(r, r);
-      for (int k = 1; k < rows; ++k) {
-        for (const int by : {k, -k}) {
-          int r = by > 0 ? 0 : k;
-          const int end = by > 0 ? rows - k : rows;
-          while (r < end) {
-            if (!looks.same(r, r + by)) {
-              ++r;
-              continue;
-            }
-            const int first = r;
-            int gain = 0;
-            for (; r < end && looks.same(r, r + by); ++r) gain += unchanged[r] ? 0 : 1;
-            if (gain > 0) {
-              bands.push_back(by > 0 ? Band{first, r - 1 + k, by, gain}
-                                     : Band{first - k, r - 1, by, gain});
-            }
-          }
-        }
-      }
-      std::stable_sort(bands.begin(), bands.end(),
-                       [](const Band& a, const Band& b) { return a.gain > b.gain; });
-      if (bands.size() > kScrollTries) bands.resize(kScrollTries);
-      for (const Band& b : bands) {
-        const int k = std::abs(b.by);
-        const int newTop = b.by > 0 ? b.bottom0 - k + 1 : b.top0;
-        std::size_t floor = kScrollBytes;
-        for (int r = newTop; r < newTop + k; ++r)
-          floor += f.glyphBytes[static_cast<std::size_t>(r)];
-        if (floor >= best.size()) continue;
-        Shown scrolled = shown_;
-        std::string bytes;
-        encodeScroll(f, b.top0, b.bottom0, b.by, scrolled, bytes);
-        encodeChanges(f, scrolled, bytes);
-        consider(std::move(scrolled), std::move(bytes));
-      }
-    }
-    shown_ = std::move(chosen);
+    tryOtherForms(f, original, best);
   }
   finishFrame(f, video, best, cursorRowDrawn, out);
 }

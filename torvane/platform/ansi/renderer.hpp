@@ -81,6 +81,21 @@ class Renderer {
 
   struct Frame;     // one frame's geometry and target, see renderer.cpp
   struct RowLooks;  // the rows of a frame and of the terminal, comparable at a glance
+  // Full-width rows top0..bottom0 that show the terminal's rows moved by `by` (up for a
+  // positive one), and how many rows that saves drawing.
+  struct Band {
+    int top0, bottom0, by, gain;
+  };
+  // The notice of a terminal smaller than the screen, when it is one; what the frames
+  // after it start from otherwise. True when the notice stands instead of the screen.
+  bool noticeInstead(const Video& video, int termCols, int termRows, std::string& out);
+  // Whether the row under a visible cursor looks different from what is shown.
+  bool cursorRowChanged(const Frame& f) const;
+  // The scroll bands worth trying for a frame, the best first, at most kScrollTries.
+  std::vector<Band> scrollBands(const Frame& f) const;
+  // Tries a redraw and the scroll bands from the terminal as `original` shows it against
+  // the changes drawn in place (`best`, with shown_ as they leave it); keeps the cheapest.
+  void tryOtherForms(Frame& f, const Shown& original, std::string& best);
   using Rows = std::vector<std::pair<int, std::array<Cell, Video::kColumns>>>;
   void encodeChanges(const Frame& f, Shown& s, std::string& out, Rows* before = nullptr) const;
   void encodeRedraw(const Frame& f, Shown& s, std::string& out) const;
