@@ -303,23 +303,65 @@ class Layer {
   std::vector<std::pair<std::pair<std::uint32_t, bool>, Shapes>> shapes_;
   std::map<std::pair<std::uint32_t, bool>, std::size_t> index_;
 };
-}  // namespace
 
-std::string screenSvg(std::span<const std::uint8_t> cells, const Video& video) {
-  const int rows = std::min(video.rows, static_cast<int>(cells.size() / Video::kRowBytes));
-  const int width = Video::kColumns * kCellWidth, height = video.rows * kCellHeight;
-
-  // The commonest background is the image's own; the others are shapes over it.
+// The background most cells have: the image's own; the others are shapes over it.
+std::size_t commonestBackground(std::span<const std::uint8_t> cells, const Video& video, int rows) {
   std::array<int, 16> counts{};
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < Video::kColumns; ++c) ++counts[cellAt(cells, video, r, c).bg];
   }
-  const auto base =
-      static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  return static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
 
+// What the cells draw: backgrounds, shapes (box characters, blocks, shades) and text.
+struct Drawing {
+  std::size_t base = 0;  // the image's own background
   Layer backgrounds, shapes;
   std::string text;
   bool blinks = false;
+
+  void background(int col0, int row0, int bg) {
+    if (static_cast<std::size_t>(bg) == base) return;
+    backgrounds.of(kPalette[static_cast<std::size_t>(bg)], false)
+        .add({col0 * kCellWidth, row0 * kCellHeight, kCellWidth, kCellHeight});
+  }
+};
+
+// The text of row `r` from column c on, as one element: the run of glyphs in one colour
+// and blinking (box characters and shades end it). Returns the column after the run.
+int drawTextRun(std::span<const std::uint8_t> cells, const Video& video, int r, int c,
+                Drawing& d) {
+  const Cell k = cellAt(cells, video, r, c);
+  std::vector<Rect> parts;
+  int end = c + 1;
+  while (end < Video::kColumns) {
+    const Cell n = cellAt(cells, video, r, end);
+    if (isBlank(n.ch) || shadeQuarters(n.ch) != 0 || n.fg != k.fg || n.blink != k.blink) break;
+    parts.clear();
+    if (shapeRects(n.ch, parts)) break;
+    ++end;
+  }
+  std::string xs, glyphs;
+  for (int i = c; i < end; ++i) {
+    xs += (i == c ? "" : " ") + std::to_string(i * kCellWidth);
+    appendEscaped(glyphs, cp437ToUnicode(cellAt(cells, video, r, i).ch));
+  }
+  std::string element = "<text x=\"" + xs + "\" y=\"" + std::to_string(r * kCellHeight + kBaseline) +
+                        "\" fill=\"" + colourText(kPalette[static_cast<std::size_t>(k.fg)]) + "\">" +
+                        glyphs + "</text>";
+  if (k.blink) {
+    d.blinks = true;
+    element = "<g class=\"blink\">" + element + "</g>";
+  }
+  d.text += element;
+  // The backgrounds of the run's other cells.
+  for (int i = c + 1; i < end; ++i) d.background(i, r, cellAt(cells, video, r, i).bg);
+  return end;
+}
+
+// Every cell: its background unless it is the image's own, then its character as a
+// shape, a shade, or text.
+void drawCells(std::span<const std::uint8_t> cells, const Video& video, int rows, Drawing& d) {
   std::vector<Rect> parts;
   for (int r = 0; r < rows; ++r) {
     const int y = r * kCellHeight;
@@ -328,72 +370,55 @@ std::string screenSvg(std::span<const std::uint8_t> cells, const Video& video) {
       const int x = c * kCellWidth;
       const std::uint32_t bg = kPalette[static_cast<std::size_t>(k.bg)];
       const std::uint32_t fg = kPalette[static_cast<std::size_t>(k.fg)];
-      if (static_cast<std::size_t>(k.bg) != base) {
-        backgrounds.of(bg, false).add({x, y, kCellWidth, kCellHeight});
-      }
+      d.background(c, r, k.bg);
       if (isBlank(k.ch)) continue;
       if (const int quarters = shadeQuarters(k.ch)) {
         // A shade is the colour its dither averages to: a pattern of single pixels
         // shows stripes of moiré as soon as the image is scaled.
         const std::uint32_t mixed = blend(fg, bg, quarters);
-        if (mixed != bg) shapes.of(mixed, k.blink).add({x, y, kCellWidth, kCellHeight});
+        if (mixed != bg) d.shapes.of(mixed, k.blink).add({x, y, kCellWidth, kCellHeight});
         continue;
       }
       parts.clear();
       if (shapeRects(k.ch, parts)) {
-        Shapes& s = shapes.of(fg, k.blink);
-        for (const Rect& p : parts) s.add({x + p.x, y + p.y, p.w, p.h});
+        Shapes& shape = d.shapes.of(fg, k.blink);
+        for (const Rect& p : parts) shape.add({x + p.x, y + p.y, p.w, p.h});
         continue;
       }
-      // Text: runs of glyphs in one colour and blinking.
-      int end = c + 1;
-      while (end < Video::kColumns) {
-        const Cell n = cellAt(cells, video, r, end);
-        if (isBlank(n.ch) || shadeQuarters(n.ch) != 0 || n.fg != k.fg || n.blink != k.blink) break;
-        parts.clear();
-        if (shapeRects(n.ch, parts)) break;
-        ++end;
-      }
-      std::string xs, glyphs;
-      for (int i = c; i < end; ++i) {
-        xs += (i == c ? "" : " ") + std::to_string(i * kCellWidth);
-        appendEscaped(glyphs, cp437ToUnicode(cellAt(cells, video, r, i).ch));
-      }
-      std::string element = "<text x=\"" + xs + "\" y=\"" + std::to_string(y + kBaseline) +
-                            "\" fill=\"" + colourText(fg) + "\">" + glyphs + "</text>";
-      if (k.blink) {
-        blinks = true;
-        element = "<g class=\"blink\">" + element + "</g>";
-      }
-      text += element;
-      // Backgrounds of the run's other cells, before the loop goes on after it.
-      for (int i = c + 1; i < end; ++i) {
-        const Cell n = cellAt(cells, video, r, i);
-        if (static_cast<std::size_t>(n.bg) != base) {
-          backgrounds.of(kPalette[static_cast<std::size_t>(n.bg)], false)
-              .add({i * kCellWidth, y, kCellWidth, kCellHeight});
-        }
-      }
-      c = end - 1;
+      c = drawTextRun(cells, video, r, c, d) - 1;
     }
   }
-  blinks = blinks || shapes.blinks();
+  d.blinks = d.blinks || d.shapes.blinks();
+}
 
-  std::string cursor;
-  const int cursorRow0 = video.cursorRow0, cursorCol0 = video.cursorCol0;
-  if (video.cursorVisible && cursorRow0 >= 0 && cursorRow0 < rows && cursorCol0 >= 0 &&
-      cursorCol0 < Video::kColumns && video.cursorStart <= video.cursorEnd) {
-    // Scan lines count in eights of the cell unless the shape reaches past line 7.
-    const int lines = video.cursorEnd <= 7 ? 8 : 16;
-    const int top = std::min(kCellHeight, video.cursorStart * kCellHeight / lines);
-    const int bottom = std::min(kCellHeight, (video.cursorEnd + 1) * kCellHeight / lines);
-    const Cell under = cellAt(cells, video, cursorRow0, cursorCol0);
-    cursor = "<g class=\"blink\">" +
-             rect(cursorCol0 * kCellWidth, cursorRow0 * kCellHeight + top, kCellWidth, bottom - top,
-                  colourText(kPalette[static_cast<std::size_t>(under.fg)])) +
-             "</g>";
-    blinks = true;
+// The cursor as a blinking bar in the colour of its cell's character; empty when hidden.
+std::string cursorSvg(std::span<const std::uint8_t> cells, const Video& video, int rows) {
+  const int row0 = video.cursorRow0, col0 = video.cursorCol0;
+  if (!video.cursorVisible || row0 < 0 || row0 >= rows || col0 < 0 || col0 >= Video::kColumns ||
+      video.cursorStart > video.cursorEnd) {
+    return {};
   }
+  // Scan lines count in eights of the cell unless the shape reaches past line 7.
+  const int lines = video.cursorEnd <= 7 ? 8 : 16;
+  const int top = std::min(kCellHeight, video.cursorStart * kCellHeight / lines);
+  const int bottom = std::min(kCellHeight, (video.cursorEnd + 1) * kCellHeight / lines);
+  const Cell under = cellAt(cells, video, row0, col0);
+  return "<g class=\"blink\">" +
+         rect(col0 * kCellWidth, row0 * kCellHeight + top, kCellWidth, bottom - top,
+              colourText(kPalette[static_cast<std::size_t>(under.fg)])) +
+         "</g>";
+}
+
+}  // namespace
+
+std::string screenSvg(std::span<const std::uint8_t> cells, const Video& video) {
+  const int rows = std::min(video.rows, static_cast<int>(cells.size() / Video::kRowBytes));
+  const int width = Video::kColumns * kCellWidth, height = video.rows * kCellHeight;
+  Drawing d;
+  d.base = commonestBackground(cells, video, rows);
+  drawCells(cells, video, rows, d);
+  const std::string cursor = cursorSvg(cells, video, rows);
+  const bool blinks = d.blinks || !cursor.empty();
 
   std::string out = formatted(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
@@ -410,8 +435,8 @@ std::string screenSvg(std::span<const std::uint8_t> cells, const Video& video) {
         "@keyframes blink{50%{visibility:hidden}}";
   }
   out += "</style>\n";
-  out += rect(0, 0, width, height, colourText(kPalette[base])) + "\n";
-  out += backgrounds.svg() + "\n" + shapes.svg() + "\n" + text + cursor;
+  out += rect(0, 0, width, height, colourText(kPalette[d.base])) + "\n";
+  out += d.backgrounds.svg() + "\n" + d.shapes.svg() + "\n" + d.text + cursor;
   out += "\n</svg>\n";
   return out;
 }
