@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "torvane/platform/dos/dos_errors.hpp"
-#include "torvane/platform/dos/dos_names.hpp"
-#include "torvane/platform/dos/fat12_volume.hpp"
+#include "torvane/platform/dos/fat12_layout.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
@@ -16,8 +15,6 @@ using namespace fat12;
 using namespace literals;
 
 namespace {
-constexpr std::uint32_t kBootCodeAt = 0x3E;
-
 // The boot code, loaded at 0000:7C00 by the firmware. It prints the NUL-ended message
 // that follows it through the video service's teletype output, waits for a key and asks
 // the firmware to start again.
@@ -68,48 +65,6 @@ std::uint32_t serialFromTime(std::int64_t seconds) {
   const std::uint32_t low = (tm.tm_hour << 8 | tm.tm_min) + (1900 + tm.tm_year);
   return ((high & 0xFFFF) << 16) | (low & 0xFFFF);
 }
-
-bool labelFields(std::string_view label, NameFields& out) {
-  out.fill(' ');
-  if (label.size() > 11) return false;
-  constexpr std::string_view kForbidden = "*?/\\|.,;:+=<>[]\"";
-  for (std::size_t i = 0; i < label.size(); ++i) {
-    const auto b = static_cast<std::uint8_t>(label[i]);
-    if (b < 0x20 || b == 0x7F || kForbidden.find(static_cast<char>(b)) != std::string_view::npos) {
-      return false;
-    }
-    out[i] = static_cast<char>(foldDosCase(b));
-  }
-  return label.empty() || label[0] != ' ';
-}
-
-void setTableEntry(std::vector<std::uint8_t>& table, std::uint32_t c, std::uint16_t v) {
-  const std::size_t at = c + c / 2;
-  if (c & 1) {
-    table[at] = static_cast<std::uint8_t>((table[at] & 0x0F) | ((v << 4) & 0xF0));
-    table[at + 1] = static_cast<std::uint8_t>(v >> 4);
-  } else {
-    table[at] = static_cast<std::uint8_t>(v & 0xFF);
-    table[at + 1] = static_cast<std::uint8_t>((table[at + 1] & 0xF0) | ((v >> 8) & 0x0F));
-  }
-}
-
-Entry rootEntry(const NameFields& fields, std::uint8_t attributes, std::uint16_t cluster,
-                std::uint32_t size, std::int64_t now) {
-  Entry e{};
-  std::memcpy(e.data(), fields.data(), 11);
-  e[11] = attributes;
-  std::uint16_t date, time;
-  dosStamp(now, date, time);
-  put16(&e[14], time);
-  put16(&e[16], date);
-  put16(&e[18], date);
-  put16(&e[22], time);
-  put16(&e[24], date);
-  put16(&e[26], cluster);
-  put32(&e[28], size);
-  return e;
-}
 }  // namespace
 
 const std::vector<SystemFile>& systemFiles() {
@@ -128,47 +83,38 @@ const std::vector<SystemFile>& systemFiles() {
 FormatResult formatFloppy(SectorDevice& disk, FloppyFormat format, const FormatOptions& options) {
   FormatResult result;
   const FloppyGeometry& g = floppyGeometry(format);
-  NameFields label;
   if (!disk.ready()) return result.error = DosError::NotReady, result;
-  if (!labelFields(options.label, label)) return result.error = DosError::InvalidName, result;
+  const auto label = labelFields(options.label);
+  if (!label) return result.error = DosError::InvalidName, result;
   if (disk.writeProtected()) return result.error = DosError::WriteProtected, result;
   const std::int64_t now = options.clock ? options.clock() : static_cast<std::int64_t>(std::time(nullptr));
   result.serial = options.serial.value_or(serialFromTime(now));
   if (options.progress) options.progress(0, g.cylinders);
 
   // The boot sector and its parameter block.
+  BootParameters p;
+  p.sectorsPerCluster = g.sectorsPerCluster;
+  p.reservedSectors = 1;  // the boot sector
+  p.fatCount = 2;
+  p.rootEntries = g.rootEntries;
+  p.totalSectors = static_cast<std::uint16_t>(g.sectors());
+  p.media = g.media;
+  p.sectorsPerFat = g.sectorsPerFat;
+  p.sectorsPerTrack = g.sectorsPerTrack;
+  p.heads = g.heads;
+  p.serial = result.serial;
+  p.label = options.label.empty() ? kNoLabel : *label;
   std::uint8_t boot[kSectorBytes] = {};
-  boot[0] = 0xEB;
-  boot[1] = kBootCodeAt - 2;
-  boot[2] = 0x90;
-  std::memcpy(boot + 3, "TORVANE ", 8);
-  put16(boot + 11, kSectorBytes);
-  boot[13] = g.sectorsPerCluster;
-  put16(boot + 14, 1);  // reserved sectors: the boot sector
-  boot[16] = 2;         // copies of the table
-  put16(boot + 17, g.rootEntries);
-  put16(boot + 19, static_cast<std::uint16_t>(g.sectors()));
-  boot[21] = g.media;
-  put16(boot + 22, g.sectorsPerFat);
-  put16(boot + 24, g.sectorsPerTrack);
-  put16(boot + 26, g.heads);
-  boot[36] = 0x00;  // drive number
-  boot[38] = 0x29;  // the extended block follows
-  put32(boot + 39, result.serial);
-  std::memcpy(boot + 43, options.label.empty() ? "NO NAME    " : label.data(), 11);
-  std::memcpy(boot + 54, "FAT12   ", 8);
+  writeBootSector(p, boot);
   std::memcpy(boot + kBootCodeAt, kBootCode, sizeof kBootCode);
   const std::string& message = options.withSystem ? systemMessage() : plainMessage();
   std::memcpy(boot + 0x60, message.data(), message.size());  // NUL-ended by the zeros after it
-  boot[510] = 0x55;
-  boot[511] = 0xAA;
   const auto layout = parseBootSector(boot, g.sectors());
   if (!layout) return result.error = DosError::GeneralFailure, result;
   const std::uint32_t cb = layout->clusterBytes();
 
   std::vector<std::uint8_t> table(std::size_t{g.sectorsPerFat} * kSectorBytes, 0);
-  setTableEntry(table, 0, static_cast<std::uint16_t>(0xF00 | g.media));
-  setTableEntry(table, 1, 0xFFF);
+  startTable(table.data(), g.media);
   std::vector<Entry> root;
 
   // The system files: first on the disk, one after the other from cluster 2.
@@ -181,18 +127,17 @@ FormatResult formatFloppy(SectorDevice& disk, FloppyFormat format, const FormatO
       data.resize(at + std::size_t{clusters} * cb, 0);
       std::memcpy(data.data() + at, f.bytes.data(), f.bytes.size());
       for (std::uint32_t i = 0; i < clusters; ++i) {
-        setTableEntry(table, cluster + i,
+        setTableEntry(table.data(), cluster + i,
                       i + 1 < clusters ? static_cast<std::uint16_t>(cluster + i + 1) : kEndOfChain);
       }
-      root.push_back(rootEntry(*nameFields(f.name),
-                               attr::kReadOnly | attr::kHidden | attr::kSystem,
+      root.push_back(makeEntry(*nameFields(f.name), attr::kReadOnly | attr::kHidden | attr::kSystem,
                                static_cast<std::uint16_t>(cluster),
                                static_cast<std::uint32_t>(f.bytes.size()), now));
       cluster += clusters;
       result.systemBytes += std::uint64_t{clusters} * cb;
     }
   }
-  if (!options.label.empty()) root.push_back(rootEntry(label, attr::kVolumeLabel, 0, 0, now));
+  if (!options.label.empty()) root.push_back(makeEntry(*label, attr::kVolumeLabel, 0, 0, now));
 
   // Everything up to the end of the system files, in one piece: the boot sector, every
   // copy of the table, the root directory, the system files. The disk puts zeros after it
