@@ -80,18 +80,37 @@ const std::vector<SystemFile>& systemFiles() {
   return files;
 }
 
-FormatResult formatFloppy(SectorDevice& disk, FloppyFormat format, const FormatOptions& options) {
-  FormatResult result;
-  const FloppyGeometry& g = floppyGeometry(format);
-  if (!disk.ready()) return result.error = DosError::NotReady, result;
-  const auto label = labelFields(options.label);
-  if (!label) return result.error = DosError::InvalidName, result;
-  if (disk.writeProtected()) return result.error = DosError::WriteProtected, result;
-  const std::int64_t now = options.clock ? options.clock() : static_cast<std::int64_t>(std::time(nullptr));
-  result.serial = options.serial.value_or(serialFromTime(now));
-  if (options.progress) options.progress(0, g.cylinders);
+// ---- The steps of a format ---------------------------------------------------------
 
-  // The boot sector and its parameter block.
+namespace {
+
+// The file system that a format puts on the disk, made in memory before anything is written.
+struct NewFileSystem {
+  std::uint8_t boot[kSectorBytes] = {};
+  Layout layout;                    // as the boot sector describes it
+  std::vector<std::uint8_t> table;  // one copy of the allocation table
+  std::vector<Entry> root;          // the first entries of the root directory, in order
+  std::vector<std::uint8_t> data;   // the clusters from 2 on that hold something
+  std::uint64_t systemBytes = 0;    // the clusters of the system files
+};
+
+// Whether the disk can be formatted at all, in this order: a disk in the drive (71), a
+// label `text` that can be one (64; its fields into `label`), no write protection (70).
+DosError checkDisk(SectorDevice& disk, std::string_view text, NameFields& label) {
+  if (!disk.ready()) return DosError::NotReady;
+  const auto fields = labelFields(text);
+  if (!fields) return DosError::InvalidName;
+  label = *fields;
+  if (disk.writeProtected()) return DosError::WriteProtected;
+  return DosError::None;
+}
+
+// The boot sector of the format `g` with `serial` and the label `label` (kNoLabel for
+// none), our boot code and the message of a system disk or of a plain one; and the layout
+// it describes. False when the boot sector describes no file system we could read (a
+// geometry that is wrong).
+bool makeBootSector(const FloppyGeometry& g, std::uint32_t serial, const NameFields& label,
+                    bool withSystem, NewFileSystem& out) {
   BootParameters p;
   p.sectorsPerCluster = g.sectorsPerCluster;
   p.reservedSectors = 1;  // the boot sector
@@ -102,75 +121,118 @@ FormatResult formatFloppy(SectorDevice& disk, FloppyFormat format, const FormatO
   p.sectorsPerFat = g.sectorsPerFat;
   p.sectorsPerTrack = g.sectorsPerTrack;
   p.heads = g.heads;
-  p.serial = result.serial;
-  p.label = options.label.empty() ? kNoLabel : *label;
-  std::uint8_t boot[kSectorBytes] = {};
-  writeBootSector(p, boot);
-  std::memcpy(boot + kBootCodeAt, kBootCode, sizeof kBootCode);
-  const std::string& message = options.withSystem ? systemMessage() : plainMessage();
-  std::memcpy(boot + 0x60, message.data(), message.size());  // NUL-ended by the zeros after it
-  const auto layout = parseBootSector(boot, g.sectors());
-  if (!layout) return result.error = DosError::GeneralFailure, result;
-  const std::uint32_t cb = layout->clusterBytes();
+  p.serial = serial;
+  p.label = label;
+  writeBootSector(p, out.boot);
+  std::memcpy(out.boot + kBootCodeAt, kBootCode, sizeof kBootCode);
+  const std::string& message = withSystem ? systemMessage() : plainMessage();
+  // NUL-ended by the zeros after it
+  std::memcpy(out.boot + kBootCodeAt + sizeof kBootCode, message.data(), message.size());
+  const auto layout = parseBootSector(out.boot, g.sectors());
+  if (!layout) return false;
+  out.layout = *layout;
+  return true;
+}
 
-  std::vector<std::uint8_t> table(std::size_t{g.sectorsPerFat} * kSectorBytes, 0);
-  startTable(table.data(), g.media);
-  std::vector<Entry> root;
+// An empty allocation table for the layout: its two reserved entries, every cluster free.
+void makeTable(NewFileSystem& fs) {
+  fs.table.assign(std::size_t{fs.layout.sectorsPerFat} * kSectorBytes, 0);
+  startTable(fs.table.data(), fs.layout.media);
+}
 
-  // The system files: first on the disk, one after the other from cluster 2.
+// The system files, first on the disk and first in the root directory: one after the
+// other from cluster 2, each chain in the table, its clusters (zero-padded) in the data,
+// its entry hidden, system and read-only, made at `now`.
+void placeSystemFiles(std::int64_t now, NewFileSystem& fs) {
+  const std::uint32_t cb = fs.layout.clusterBytes();
   std::uint32_t cluster = 2;
-  std::vector<std::uint8_t> data;  // their clusters, from the first data sector on
-  if (options.withSystem) {
-    for (const SystemFile& f : systemFiles()) {
-      const auto clusters = static_cast<std::uint32_t>((f.bytes.size() + cb - 1) / cb);
-      const std::size_t at = data.size();
-      data.resize(at + std::size_t{clusters} * cb, 0);
-      std::memcpy(data.data() + at, f.bytes.data(), f.bytes.size());
-      for (std::uint32_t i = 0; i < clusters; ++i) {
-        setTableEntry(table.data(), cluster + i,
-                      i + 1 < clusters ? static_cast<std::uint16_t>(cluster + i + 1) : kEndOfChain);
-      }
-      root.push_back(makeEntry(*nameFields(f.name), attr::kReadOnly | attr::kHidden | attr::kSystem,
-                               static_cast<std::uint16_t>(cluster),
-                               static_cast<std::uint32_t>(f.bytes.size()), now));
-      cluster += clusters;
-      result.systemBytes += std::uint64_t{clusters} * cb;
+  for (const SystemFile& f : systemFiles()) {
+    const auto clusters = static_cast<std::uint32_t>((f.bytes.size() + cb - 1) / cb);
+    const std::size_t at = fs.data.size();
+    fs.data.resize(at + std::size_t{clusters} * cb, 0);
+    std::memcpy(fs.data.data() + at, f.bytes.data(), f.bytes.size());
+    for (std::uint32_t i = 0; i < clusters; ++i) {
+      setTableEntry(fs.table.data(), cluster + i,
+                    i + 1 < clusters ? static_cast<std::uint16_t>(cluster + i + 1) : kEndOfChain);
     }
+    fs.root.push_back(makeEntry(
+        *nameFields(f.name), attr::kReadOnly | attr::kHidden | attr::kSystem,
+        static_cast<std::uint16_t>(cluster), static_cast<std::uint32_t>(f.bytes.size()), now));
+    cluster += clusters;
+    fs.systemBytes += std::uint64_t{clusters} * cb;
   }
-  if (!options.label.empty()) root.push_back(makeEntry(*label, attr::kVolumeLabel, 0, 0, now));
+}
 
-  // Everything up to the end of the system files, in one piece: the boot sector, every
-  // copy of the table, the root directory, the system files. The disk puts zeros after it
-  // and writes the boot sector last.
-  std::vector<std::uint8_t> head(std::size_t{layout->dataStart} * kSectorBytes, 0);
-  std::memcpy(head.data(), boot, kSectorBytes);
-  for (std::uint32_t copy = 0; copy < layout->fatCount; ++copy) {
-    std::memcpy(&head[std::size_t{layout->fatStart + copy * g.sectorsPerFat} * kSectorBytes],
-                table.data(), table.size());
+// Everything from the boot sector to the end of the system files, in one piece: the boot
+// sector, every copy of the table, the root directory (its entries, then zeros), the
+// system files' clusters. What follows on the disk is zeros.
+std::vector<std::uint8_t> diskHead(const NewFileSystem& fs) {
+  const Layout& l = fs.layout;
+  std::vector<std::uint8_t> head(std::size_t{l.dataStart} * kSectorBytes, 0);
+  std::memcpy(head.data(), fs.boot, kSectorBytes);
+  for (std::uint32_t copy = 0; copy < l.fatCount; ++copy) {
+    std::memcpy(&head[std::size_t{l.fatStart + copy * l.sectorsPerFat} * kSectorBytes],
+                fs.table.data(), fs.table.size());
   }
-  for (std::size_t i = 0; i < root.size(); ++i) {
-    std::memcpy(&head[std::size_t{layout->rootStart} * kSectorBytes + i * kEntryBytes],
-                root[i].data(), kEntryBytes);
+  for (std::size_t i = 0; i < fs.root.size(); ++i) {
+    std::memcpy(&head[std::size_t{l.rootStart} * kSectorBytes + i * kEntryBytes], fs.root[i].data(),
+                kEntryBytes);
   }
-  head.insert(head.end(), data.begin(), data.end());
+  head.insert(head.end(), fs.data.begin(), fs.data.end());
+  return head;
+}
 
-  switch (disk.replaceDisk(g.sectors(), head)) {
+// Puts the new disk of `sectors` sectors, starting with `head`, in place of the old one
+// through SectorDevice::replaceDisk, which makes it durable and writes the boot sector
+// last. 0, or the error with `diskUnchanged` false when neither disk is whole on it.
+DosError writeDisk(SectorDevice& disk, std::uint32_t sectors, const std::vector<std::uint8_t>& head,
+                   bool& diskUnchanged) {
+  switch (disk.replaceDisk(sectors, head)) {
     case ReplaceStatus::Done:
-      break;
+      return DosError::None;
     case ReplaceStatus::NoDisk:
-      return result.error = DosError::NotReady, result;
+      return DosError::NotReady;
     case ReplaceStatus::WriteProtected:
-      return result.error = DosError::WriteProtected, result;
+      return DosError::WriteProtected;
     case ReplaceStatus::NoRoom:
-      return result.error = DosError::DiskFull, result;
+      return DosError::DiskFull;
     case ReplaceStatus::Failed:
-      return result.error = DosError::GeneralFailure, result;
+      return DosError::GeneralFailure;
     case ReplaceStatus::Lost:
-      result.diskUnchanged = false;
-      return result.error = DosError::GeneralFailure, result;
+      diskUnchanged = false;
+      return DosError::GeneralFailure;
   }
+  return DosError::GeneralFailure;
+}
+}  // namespace
+
+FormatResult formatFloppy(SectorDevice& disk, FloppyFormat format, const FormatOptions& options) {
+  FormatResult result;
+  const FloppyGeometry& g = floppyGeometry(format);
+  NameFields label;
+  if (const DosError e = checkDisk(disk, options.label, label); failed(e)) {
+    return result.error = e, result;
+  }
+  const std::int64_t now =
+      options.clock ? options.clock() : static_cast<std::int64_t>(std::time(nullptr));
+  result.serial = options.serial.value_or(serialFromTime(now));
+  if (options.progress) options.progress(0, g.cylinders);
+
+  NewFileSystem fs;
+  if (!makeBootSector(g, result.serial, options.label.empty() ? kNoLabel : label,
+                      options.withSystem, fs)) {
+    return result.error = DosError::GeneralFailure, result;
+  }
+  makeTable(fs);
+  if (options.withSystem) placeSystemFiles(now, fs);
+  // The label's entry follows the system files' in the root directory.
+  if (!options.label.empty()) fs.root.push_back(makeEntry(label, attr::kVolumeLabel, 0, 0, now));
+  result.systemBytes = fs.systemBytes;
+  result.error = writeDisk(disk, g.sectors(), diskHead(fs), result.diskUnchanged);
+  if (failed(result.error)) return result;
+
   if (options.progress) options.progress(g.cylinders, g.cylinders);
-  result.totalBytes = std::uint64_t{layout->clusterCount} * cb;
+  result.totalBytes = std::uint64_t{fs.layout.clusterCount} * fs.layout.clusterBytes();
   result.freeBytes = result.totalBytes - result.systemBytes;
   return result;
 }
