@@ -12,11 +12,13 @@
 
 #include "tests/platform/dos/fat12_test_support.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"
+#include "torvane/platform/text/cp437.hpp"
 
 namespace torvane::platform {
 namespace {
 
 using namespace fat12_test;
+using namespace literals;
 using test_support::MemoryDisk;
 
 std::uint64_t fnv1a(const std::string& bytes, std::size_t from, std::size_t count) {
@@ -184,6 +186,27 @@ TEST(Fat12Layout, WritesOfTheFileSystemKeepTheirBytes) {
   EXPECT_EQ(blankStamps(d, clusterAt(sub), slots), "");
   EXPECT_EQ(regionsOf(d, g), (Regions{"67b7f5d5de7d1a9a", "66732377fdd809f1", "a6f4e56b111a8b6b",
                                       "4f8273b15aed20f3"}));
+}
+
+// A label whose first character is E5h (σ) is refused before anything is written: E5h
+// in its entry would mark it deleted and lose it, and the 05h that stands for E5h in a
+// name is no label character for the field's tools.
+TEST(Fat12Layout, ALabelStartingWithE5hIsRefused) {
+  const std::string sigma = "σ"_cp437;
+  ASSERT_EQ(sigma, "\xE5");
+  for (const std::string& label : {sigma + "ABC", sigma}) {
+    MemoryDisk disk = formattedDisk(FloppyFormat::Kb720, "OLD");
+    const std::string before = disk.bytes();
+    FormatOptions options;
+    options.label = label;
+    EXPECT_EQ(formatFloppy(disk, FloppyFormat::Mb1_44, options).error, DosError::InvalidName);
+    EXPECT_TRUE(disk.bytes() == before) << "the old disk changed";
+  }
+  MemoryDisk disk;
+  FormatOptions options;
+  options.label = "A" + sigma;  // further on it is a label character like any other
+  ASSERT_EQ(formatFloppy(disk, FloppyFormat::Mb1_44, options).error, 0);
+  EXPECT_EQ(Fat12FileSystem(disk).label(), "A" + sigma);
 }
 
 }  // namespace

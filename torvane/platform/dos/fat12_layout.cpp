@@ -43,7 +43,11 @@ std::optional<NameFields> labelFields(std::string_view label) {
     }
     f[i] = static_cast<char>(foldDosCase(b));
   }
-  if (!label.empty() && label[0] == ' ') return std::nullopt;
+  // E5h first would mark the label's entry deleted, and the 05h that stands for it in a
+  // name is no character of a label for other systems.
+  if (!label.empty() && (label[0] == ' ' || static_cast<std::uint8_t>(label[0]) == kDeleted)) {
+    return std::nullopt;
+  }
   return f;
 }
 

@@ -44,8 +44,8 @@ using NameFields = std::array<char, 11>;  // name and extension, blank-padded
 // With `fold` off the letters keep their case (to tell an exact match).
 std::optional<NameFields> nameFields(std::string_view component, bool fold = true);
 // The fields of a volume label, letters in capitals, or nullopt when it cannot be one: up
-// to 11 characters, blanks allowed but not first, none a control character or one of
-// * ? / \ | . , ; : + = < > [ ] ". The empty label gives blank fields.
+// to 11 characters, blanks allowed but not first, E5h (σ) not first, none a control
+// character or one of * ? / \ | . , ; : + = < > [ ] ". The empty label gives blank fields.
 std::optional<NameFields> labelFields(std::string_view label);
 // "NAME.EXT" from fields (a leading 05h stands for E5h).
 std::string displayName(const std::uint8_t* fields);
