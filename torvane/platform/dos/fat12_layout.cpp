@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "torvane/platform/dos/dos_names.hpp"
-#include "torvane/platform/dos/file_attributes.hpp"
 
 namespace torvane::platform::fat12 {
 
@@ -168,8 +167,6 @@ bool isDotEntry(const Entry& e) {
   return e[0] == '.' && (std::memcmp(&e[1], "          ", 10) == 0 ||
                          (e[1] == '.' && std::memcmp(&e[2], "         ", 9) == 0));
 }
-
-bool isLabel(const Entry& e) { return (e[field::kAttributes] & attr::kVolumeLabel) != 0; }
 
 void setNameFields(Entry& e, const NameFields& fields) {
   std::memcpy(&e[field::kName], fields.data(), fields.size());

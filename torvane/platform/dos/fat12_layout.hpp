@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "torvane/platform/bios/sector_device.hpp"
+#include "torvane/platform/dos/file_attributes.hpp"
 
 namespace torvane::platform::fat12 {
 
@@ -178,7 +179,8 @@ std::int64_t writtenSecondsOf(const Entry& e);
 // A slot that holds a file, a directory or the label (not free, deleted or long-name).
 bool isLive(const Entry& e);
 bool isDotEntry(const Entry& e);
-bool isLabel(const Entry& e);
+// An entry with the label bit (long-name parts have it too).
+inline bool isLabel(const Entry& e) { return (e[field::kAttributes] & attr::kVolumeLabel) != 0; }
 // A slot that holds part of a long name (it names the entry after it).
 inline bool isLongNamePart(const Entry& e) {
   return (e[field::kAttributes] & 0x3F) == kLongNameAttributes;
