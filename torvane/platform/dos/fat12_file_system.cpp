@@ -42,23 +42,6 @@ std::string exactFields(std::string_view component) {
   return f ? std::string(f->begin(), f->end()) : std::string(11, ' ');
 }
 
-Entry makeEntry(const NameFields& fields, std::uint8_t attributes, std::uint16_t cluster,
-                std::uint32_t size, std::int64_t now) {
-  Entry e{};
-  std::memcpy(e.data(), fields.data(), 11);
-  if (e[0] == kDeleted) e[0] = 0x05;
-  e[11] = attributes;
-  std::uint16_t date, time;
-  dosStamp(now, date, time);
-  put16(&e[14], time);  // created
-  put16(&e[16], date);
-  put16(&e[18], date);  // last access
-  put16(&e[22], time);  // written
-  put16(&e[24], date);
-  put16(&e[26], cluster);
-  put32(&e[28], size);
-  return e;
-}
 }  // namespace
 
 // What the file system and its open files share, so that files can outlive it.
@@ -164,7 +147,7 @@ struct Fat12FileSystem::Core {
     info.kind = isDirectory(e) ? EntryKind::Directory : EntryKind::File;
     info.size = info.kind == EntryKind::File ? sizeOf(e) : 0;
     info.attributes = attributesOf(e);
-    info.modified_s = secondsOfDosStamp(u16(&e[24]), u16(&e[22]));
+    info.modified_s = writtenSecondsOf(e);
     info.device = volume.generation();
     info.inode = Fat12Volume::ownerOf(dir, index) + 2;
     return info;
@@ -183,14 +166,10 @@ struct Fat12FileSystem::Core {
     Directory* dir = nullptr;
     if (const DosError e = volume.directory(n.dir, dir); failed(e)) return e;
     Entry e = dir->slots[n.index];
-    put16(&e[26], n.chain.empty() ? 0 : static_cast<std::uint16_t>(n.chain.front()));
-    put32(&e[28], n.size);
-    e[11] = static_cast<std::uint8_t>(e[11] | attr::kArchive);
-    std::uint16_t date, time;
-    dosStamp(clock(), date, time);
-    put16(&e[22], time);
-    put16(&e[24], date);
-    put16(&e[18], date);
+    setFirstCluster(e, n.chain.empty() ? 0 : static_cast<std::uint16_t>(n.chain.front()));
+    setSize(e, n.size);
+    fat12::setAttributes(e, static_cast<std::uint8_t>(attributesOf(e) | attr::kArchive));
+    stampWritten(e, clock());
     return volume.storeSlot(*dir, n.index, e);
   }
 
@@ -518,13 +497,10 @@ DosError Fat12FileSystem::makeDirectory(const std::string& path) {
   const std::uint32_t parentCluster = p.parent->cluster;
   // The new directory's cluster with "." and "..", then the table, then the entry.
   std::vector<std::uint8_t> bytes(v.layout().clusterBytes(), 0);
-  NameFields dot, dotdot;
-  dot.fill(' ');
-  dotdot.fill(' ');
-  dot[0] = dotdot[0] = dotdot[1] = '.';
   const auto c0 = static_cast<std::uint16_t>(cluster[0]);
-  const Entry self = makeEntry(dot, attr::kDirectory, c0, 0, now);
-  const Entry up = makeEntry(dotdot, attr::kDirectory, static_cast<std::uint16_t>(parentCluster), 0, now);
+  const Entry self = makeEntry(kDotFields, attr::kDirectory, c0, 0, now);
+  const Entry up =
+      makeEntry(kDotDotFields, attr::kDirectory, static_cast<std::uint16_t>(parentCluster), 0, now);
   std::memcpy(bytes.data(), self.data(), kEntryBytes);
   std::memcpy(bytes.data() + kEntryBytes, up.data(), kEntryBytes);
   if (const DosError e = v.writeData(cluster, 0, bytes.data(), bytes.size()); failed(e)) return e;
@@ -599,8 +575,7 @@ DosError Fat12FileSystem::rename(const std::string& from, const std::string& to)
     }
   }
   if (const DosError e = c.checkWritable(); failed(e)) return e;
-  std::memcpy(entry.data(), b.fields.data(), 11);
-  if (entry[0] == kDeleted) entry[0] = 0x05;
+  setNameFields(entry, b.fields);
   const std::uint64_t oldOwner = Fat12Volume::ownerOf(*a.parent, a.index);
   auto node = c.nodeAt(oldOwner);
   if (a.parent == b.parent) {
@@ -625,7 +600,7 @@ DosError Fat12FileSystem::rename(const std::string& from, const std::string& to)
     if (const DosError e = c.enter(entry, moved); failed(e)) return e;
     if (moved->end > 1 && isDotEntry(moved->slots[1])) {
       Entry up = moved->slots[1];
-      put16(&up[26], static_cast<std::uint16_t>(b.parent->cluster));
+      setFirstCluster(up, static_cast<std::uint16_t>(b.parent->cluster));
       return v.storeSlot(*moved, 1, up);
     }
   }
@@ -646,7 +621,7 @@ DosError Fat12FileSystem::setAttributes(const std::string& path, std::uint8_t at
                                                 (attributesOf(e) & 0xC0));
   if (wanted == attributesOf(e)) return DosError::None;
   if (const DosError r = c.checkWritable(); failed(r)) return r;
-  e[11] = wanted;
+  fat12::setAttributes(e, wanted);
   return c.volume.storeSlot(*p.parent, p.index, e);
 }
 
@@ -663,10 +638,7 @@ std::string Fat12FileSystem::label() {
   Core& c = *core_;
   Directory* root = nullptr;
   if (failed(c.mount()) || failed(c.volume.directory(0, root)) || !root->label) return {};
-  const Entry& e = root->slots[*root->label];
-  std::string out(reinterpret_cast<const char*>(e.data()), 11);
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
+  return labelText(root->slots[*root->label].data());
 }
 
 std::uint32_t Fat12FileSystem::serialNumber() {

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "torvane/platform/dos/dos_errors.hpp"
-#include "torvane/platform/dos/dos_names.hpp"
-#include "torvane/platform/dos/fat12_volume.hpp"
+#include "torvane/platform/dos/fat12_layout.hpp"
 #include "torvane/platform/dos/file_attributes.hpp"
 #include "torvane/platform/text/cp437.hpp"
 
@@ -16,8 +15,6 @@ using namespace fat12;
 using namespace literals;
 
 namespace {
-constexpr std::uint32_t kBootCodeAt = 0x3E;
-
 // The boot code, loaded at 0000:7C00 by the firmware. It prints the NUL-ended message
 // that follows it through the video service's teletype output, waits for a key and asks
 // the firmware to start again.
@@ -68,48 +65,6 @@ std::uint32_t serialFromTime(std::int64_t seconds) {
   const std::uint32_t low = (tm.tm_hour << 8 | tm.tm_min) + (1900 + tm.tm_year);
   return ((high & 0xFFFF) << 16) | (low & 0xFFFF);
 }
-
-bool labelFields(std::string_view label, NameFields& out) {
-  out.fill(' ');
-  if (label.size() > 11) return false;
-  constexpr std::string_view kForbidden = "*?/\\|.,;:+=<>[]\"";
-  for (std::size_t i = 0; i < label.size(); ++i) {
-    const auto b = static_cast<std::uint8_t>(label[i]);
-    if (b < 0x20 || b == 0x7F || kForbidden.find(static_cast<char>(b)) != std::string_view::npos) {
-      return false;
-    }
-    out[i] = static_cast<char>(foldDosCase(b));
-  }
-  return label.empty() || label[0] != ' ';
-}
-
-void setTableEntry(std::vector<std::uint8_t>& table, std::uint32_t c, std::uint16_t v) {
-  const std::size_t at = c + c / 2;
-  if (c & 1) {
-    table[at] = static_cast<std::uint8_t>((table[at] & 0x0F) | ((v << 4) & 0xF0));
-    table[at + 1] = static_cast<std::uint8_t>(v >> 4);
-  } else {
-    table[at] = static_cast<std::uint8_t>(v & 0xFF);
-    table[at + 1] = static_cast<std::uint8_t>((table[at + 1] & 0xF0) | ((v >> 8) & 0x0F));
-  }
-}
-
-Entry rootEntry(const NameFields& fields, std::uint8_t attributes, std::uint16_t cluster,
-                std::uint32_t size, std::int64_t now) {
-  Entry e{};
-  std::memcpy(e.data(), fields.data(), 11);
-  e[11] = attributes;
-  std::uint16_t date, time;
-  dosStamp(now, date, time);
-  put16(&e[14], time);
-  put16(&e[16], date);
-  put16(&e[18], date);
-  put16(&e[22], time);
-  put16(&e[24], date);
-  put16(&e[26], cluster);
-  put32(&e[28], size);
-  return e;
-}
 }  // namespace
 
 const std::vector<SystemFile>& systemFiles() {
@@ -125,107 +80,159 @@ const std::vector<SystemFile>& systemFiles() {
   return files;
 }
 
+// ---- The steps of a format ---------------------------------------------------------
+
+namespace {
+
+// The file system that a format puts on the disk, made in memory before anything is written.
+struct NewFileSystem {
+  std::uint8_t boot[kSectorBytes] = {};
+  Layout layout;                    // as the boot sector describes it
+  std::vector<std::uint8_t> table;  // one copy of the allocation table
+  std::vector<Entry> root;          // the first entries of the root directory, in order
+  std::vector<std::uint8_t> data;   // the clusters from 2 on that hold something
+  std::uint64_t systemBytes = 0;    // the clusters of the system files
+};
+
+// Whether the disk can be formatted at all, in this order: a disk in the drive (71), a
+// label `text` that can be one (64; its fields into `label`), no write protection (70).
+DosError checkDisk(SectorDevice& disk, std::string_view text, NameFields& label) {
+  if (!disk.ready()) return DosError::NotReady;
+  const auto fields = labelFields(text);
+  if (!fields) return DosError::InvalidName;
+  label = *fields;
+  if (disk.writeProtected()) return DosError::WriteProtected;
+  return DosError::None;
+}
+
+// The boot sector of the format `g` with `serial` and the label `label` (kNoLabel for
+// none), our boot code and the message of a system disk or of a plain one; and the layout
+// it describes. False when the boot sector describes no file system we could read (a
+// geometry that is wrong).
+bool makeBootSector(const FloppyGeometry& g, std::uint32_t serial, const NameFields& label,
+                    bool withSystem, NewFileSystem& out) {
+  BootParameters p;
+  p.sectorsPerCluster = g.sectorsPerCluster;
+  p.reservedSectors = 1;  // the boot sector
+  p.fatCount = 2;
+  p.rootEntries = g.rootEntries;
+  p.totalSectors = static_cast<std::uint16_t>(g.sectors());
+  p.media = g.media;
+  p.sectorsPerFat = g.sectorsPerFat;
+  p.sectorsPerTrack = g.sectorsPerTrack;
+  p.heads = g.heads;
+  p.serial = serial;
+  p.label = label;
+  writeBootSector(p, out.boot);
+  std::memcpy(out.boot + kBootCodeAt, kBootCode, sizeof kBootCode);
+  const std::string& message = withSystem ? systemMessage() : plainMessage();
+  // NUL-ended by the zeros after it
+  std::memcpy(out.boot + kBootCodeAt + sizeof kBootCode, message.data(), message.size());
+  const auto layout = parseBootSector(out.boot, g.sectors());
+  if (!layout) return false;
+  out.layout = *layout;
+  return true;
+}
+
+// An empty allocation table for the layout: its two reserved entries, every cluster free.
+void makeTable(NewFileSystem& fs) {
+  fs.table.assign(std::size_t{fs.layout.sectorsPerFat} * kSectorBytes, 0);
+  startTable(fs.table.data(), fs.layout.media);
+}
+
+// The system files, first on the disk and first in the root directory: one after the
+// other from cluster 2, each chain in the table, its clusters (zero-padded) in the data,
+// its entry hidden, system and read-only, made at `now`.
+void placeSystemFiles(std::int64_t now, NewFileSystem& fs) {
+  const std::uint32_t cb = fs.layout.clusterBytes();
+  std::uint32_t cluster = 2;
+  for (const SystemFile& f : systemFiles()) {
+    const auto clusters = static_cast<std::uint32_t>((f.bytes.size() + cb - 1) / cb);
+    const std::size_t at = fs.data.size();
+    fs.data.resize(at + std::size_t{clusters} * cb, 0);
+    std::memcpy(fs.data.data() + at, f.bytes.data(), f.bytes.size());
+    for (std::uint32_t i = 0; i < clusters; ++i) {
+      setTableEntry(fs.table.data(), cluster + i,
+                    i + 1 < clusters ? static_cast<std::uint16_t>(cluster + i + 1) : kEndOfChain);
+    }
+    fs.root.push_back(makeEntry(
+        *nameFields(f.name), attr::kReadOnly | attr::kHidden | attr::kSystem,
+        static_cast<std::uint16_t>(cluster), static_cast<std::uint32_t>(f.bytes.size()), now));
+    cluster += clusters;
+    fs.systemBytes += std::uint64_t{clusters} * cb;
+  }
+}
+
+// Everything from the boot sector to the end of the system files, in one piece: the boot
+// sector, every copy of the table, the root directory (its entries, then zeros), the
+// system files' clusters. What follows on the disk is zeros.
+std::vector<std::uint8_t> diskHead(const NewFileSystem& fs) {
+  const Layout& l = fs.layout;
+  std::vector<std::uint8_t> head(std::size_t{l.dataStart} * kSectorBytes, 0);
+  std::memcpy(head.data(), fs.boot, kSectorBytes);
+  for (std::uint32_t copy = 0; copy < l.fatCount; ++copy) {
+    std::memcpy(&head[std::size_t{l.fatStart + copy * l.sectorsPerFat} * kSectorBytes],
+                fs.table.data(), fs.table.size());
+  }
+  for (std::size_t i = 0; i < fs.root.size(); ++i) {
+    std::memcpy(&head[std::size_t{l.rootStart} * kSectorBytes + i * kEntryBytes], fs.root[i].data(),
+                kEntryBytes);
+  }
+  head.insert(head.end(), fs.data.begin(), fs.data.end());
+  return head;
+}
+
+// Puts the new disk of `sectors` sectors, starting with `head`, in place of the old one
+// through SectorDevice::replaceDisk, which makes it durable and writes the boot sector
+// last. 0, or the error with `diskUnchanged` false when neither disk is whole on it.
+DosError writeDisk(SectorDevice& disk, std::uint32_t sectors, const std::vector<std::uint8_t>& head,
+                   bool& diskUnchanged) {
+  switch (disk.replaceDisk(sectors, head)) {
+    case ReplaceStatus::Done:
+      return DosError::None;
+    case ReplaceStatus::NoDisk:
+      return DosError::NotReady;
+    case ReplaceStatus::WriteProtected:
+      return DosError::WriteProtected;
+    case ReplaceStatus::NoRoom:
+      return DosError::DiskFull;
+    case ReplaceStatus::Failed:
+      return DosError::GeneralFailure;
+    case ReplaceStatus::Lost:
+      diskUnchanged = false;
+      return DosError::GeneralFailure;
+  }
+  return DosError::GeneralFailure;
+}
+}  // namespace
+
 FormatResult formatFloppy(SectorDevice& disk, FloppyFormat format, const FormatOptions& options) {
   FormatResult result;
   const FloppyGeometry& g = floppyGeometry(format);
   NameFields label;
-  if (!disk.ready()) return result.error = DosError::NotReady, result;
-  if (!labelFields(options.label, label)) return result.error = DosError::InvalidName, result;
-  if (disk.writeProtected()) return result.error = DosError::WriteProtected, result;
-  const std::int64_t now = options.clock ? options.clock() : static_cast<std::int64_t>(std::time(nullptr));
+  if (const DosError e = checkDisk(disk, options.label, label); failed(e)) {
+    return result.error = e, result;
+  }
+  const std::int64_t now =
+      options.clock ? options.clock() : static_cast<std::int64_t>(std::time(nullptr));
   result.serial = options.serial.value_or(serialFromTime(now));
   if (options.progress) options.progress(0, g.cylinders);
 
-  // The boot sector and its parameter block.
-  std::uint8_t boot[kSectorBytes] = {};
-  boot[0] = 0xEB;
-  boot[1] = kBootCodeAt - 2;
-  boot[2] = 0x90;
-  std::memcpy(boot + 3, "TORVANE ", 8);
-  put16(boot + 11, kSectorBytes);
-  boot[13] = g.sectorsPerCluster;
-  put16(boot + 14, 1);  // reserved sectors: the boot sector
-  boot[16] = 2;         // copies of the table
-  put16(boot + 17, g.rootEntries);
-  put16(boot + 19, static_cast<std::uint16_t>(g.sectors()));
-  boot[21] = g.media;
-  put16(boot + 22, g.sectorsPerFat);
-  put16(boot + 24, g.sectorsPerTrack);
-  put16(boot + 26, g.heads);
-  boot[36] = 0x00;  // drive number
-  boot[38] = 0x29;  // the extended block follows
-  put32(boot + 39, result.serial);
-  std::memcpy(boot + 43, options.label.empty() ? "NO NAME    " : label.data(), 11);
-  std::memcpy(boot + 54, "FAT12   ", 8);
-  std::memcpy(boot + kBootCodeAt, kBootCode, sizeof kBootCode);
-  const std::string& message = options.withSystem ? systemMessage() : plainMessage();
-  std::memcpy(boot + 0x60, message.data(), message.size());  // NUL-ended by the zeros after it
-  boot[510] = 0x55;
-  boot[511] = 0xAA;
-  const auto layout = parseBootSector(boot, g.sectors());
-  if (!layout) return result.error = DosError::GeneralFailure, result;
-  const std::uint32_t cb = layout->clusterBytes();
-
-  std::vector<std::uint8_t> table(std::size_t{g.sectorsPerFat} * kSectorBytes, 0);
-  setTableEntry(table, 0, static_cast<std::uint16_t>(0xF00 | g.media));
-  setTableEntry(table, 1, 0xFFF);
-  std::vector<Entry> root;
-
-  // The system files: first on the disk, one after the other from cluster 2.
-  std::uint32_t cluster = 2;
-  std::vector<std::uint8_t> data;  // their clusters, from the first data sector on
-  if (options.withSystem) {
-    for (const SystemFile& f : systemFiles()) {
-      const auto clusters = static_cast<std::uint32_t>((f.bytes.size() + cb - 1) / cb);
-      const std::size_t at = data.size();
-      data.resize(at + std::size_t{clusters} * cb, 0);
-      std::memcpy(data.data() + at, f.bytes.data(), f.bytes.size());
-      for (std::uint32_t i = 0; i < clusters; ++i) {
-        setTableEntry(table, cluster + i,
-                      i + 1 < clusters ? static_cast<std::uint16_t>(cluster + i + 1) : kEndOfChain);
-      }
-      root.push_back(rootEntry(*nameFields(f.name),
-                               attr::kReadOnly | attr::kHidden | attr::kSystem,
-                               static_cast<std::uint16_t>(cluster),
-                               static_cast<std::uint32_t>(f.bytes.size()), now));
-      cluster += clusters;
-      result.systemBytes += std::uint64_t{clusters} * cb;
-    }
+  NewFileSystem fs;
+  if (!makeBootSector(g, result.serial, options.label.empty() ? kNoLabel : label,
+                      options.withSystem, fs)) {
+    return result.error = DosError::GeneralFailure, result;
   }
-  if (!options.label.empty()) root.push_back(rootEntry(label, attr::kVolumeLabel, 0, 0, now));
+  makeTable(fs);
+  if (options.withSystem) placeSystemFiles(now, fs);
+  // The label's entry follows the system files' in the root directory.
+  if (!options.label.empty()) fs.root.push_back(makeEntry(label, attr::kVolumeLabel, 0, 0, now));
+  result.systemBytes = fs.systemBytes;
+  result.error = writeDisk(disk, g.sectors(), diskHead(fs), result.diskUnchanged);
+  if (failed(result.error)) return result;
 
-  // Everything up to the end of the system files, in one piece: the boot sector, every
-  // copy of the table, the root directory, the system files. The disk puts zeros after it
-  // and writes the boot sector last.
-  std::vector<std::uint8_t> head(std::size_t{layout->dataStart} * kSectorBytes, 0);
-  std::memcpy(head.data(), boot, kSectorBytes);
-  for (std::uint32_t copy = 0; copy < layout->fatCount; ++copy) {
-    std::memcpy(&head[std::size_t{layout->fatStart + copy * g.sectorsPerFat} * kSectorBytes],
-                table.data(), table.size());
-  }
-  for (std::size_t i = 0; i < root.size(); ++i) {
-    std::memcpy(&head[std::size_t{layout->rootStart} * kSectorBytes + i * kEntryBytes],
-                root[i].data(), kEntryBytes);
-  }
-  head.insert(head.end(), data.begin(), data.end());
-
-  switch (disk.replaceDisk(g.sectors(), head)) {
-    case ReplaceStatus::Done:
-      break;
-    case ReplaceStatus::NoDisk:
-      return result.error = DosError::NotReady, result;
-    case ReplaceStatus::WriteProtected:
-      return result.error = DosError::WriteProtected, result;
-    case ReplaceStatus::NoRoom:
-      return result.error = DosError::DiskFull, result;
-    case ReplaceStatus::Failed:
-      return result.error = DosError::GeneralFailure, result;
-    case ReplaceStatus::Lost:
-      result.diskUnchanged = false;
-      return result.error = DosError::GeneralFailure, result;
-  }
   if (options.progress) options.progress(g.cylinders, g.cylinders);
-  result.totalBytes = std::uint64_t{layout->clusterCount} * cb;
+  result.totalBytes = std::uint64_t{fs.layout.clusterCount} * fs.layout.clusterBytes();
   result.freeBytes = result.totalBytes - result.systemBytes;
   return result;
 }

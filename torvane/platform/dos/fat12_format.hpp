@@ -21,7 +21,8 @@ namespace torvane::platform {
 
 struct FormatOptions {
   // Up to 11 characters (code page 437), taken in capitals; blanks allowed, not
-  // * ? / \ | . , ; : + = < > [ ] " or control characters. Empty: no label.
+  // * ? / \ | . , ; : + = < > [ ] " or control characters, and neither a blank nor σ
+  // (E5h) first. Empty: no label.
   std::string label;
   bool withSystem = false;
   std::optional<std::uint32_t> serial;         // none: made from the time of the format

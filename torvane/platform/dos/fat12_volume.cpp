@@ -2,150 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 #include "torvane/platform/dos/dos_errors.hpp"
-#include "torvane/platform/dos/dos_names.hpp"
 
 namespace torvane::platform {
-
-namespace fat12 {
-
-std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t u32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-         (std::uint32_t{p[3]} << 24);
-}
-void put16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = static_cast<std::uint8_t>(v & 0xFF);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(std::uint8_t* p, std::uint32_t v) {
-  put16(p, static_cast<std::uint16_t>(v & 0xFFFF));
-  put16(p + 2, static_cast<std::uint16_t>(v >> 16));
-}
-
-std::optional<Layout> parseBootSector(const std::uint8_t* s, std::uint32_t deviceSectors) {
-  Layout l;
-  const unsigned bytesPerSector = u16(s + 11);
-  l.sectorsPerCluster = s[13];
-  l.reservedSectors = u16(s + 14);
-  l.fatCount = s[16];
-  l.rootEntries = u16(s + 17);
-  l.totalSectors = u16(s + 19) != 0 ? u16(s + 19) : u32(s + 32);
-  l.media = s[21];
-  l.sectorsPerFat = u16(s + 22);
-  const unsigned spc = l.sectorsPerCluster;
-  if (bytesPerSector != kSectorBytes || spc == 0 || (spc & (spc - 1)) != 0) return std::nullopt;
-  if (l.reservedSectors == 0 || l.fatCount < 1 || l.fatCount > 2 || l.rootEntries == 0 ||
-      l.sectorsPerFat == 0 || (l.media < 0xF8 && l.media != 0xF0)) {
-    return std::nullopt;
-  }
-  if (l.totalSectors > deviceSectors) return std::nullopt;  // the disk is cut short
-  l.fatStart = l.reservedSectors;
-  l.rootStart = l.fatStart + std::uint32_t{l.fatCount} * l.sectorsPerFat;
-  l.rootSectors = (std::uint32_t{l.rootEntries} * kEntryBytes + kSectorBytes - 1) / kSectorBytes;
-  l.dataStart = l.rootStart + l.rootSectors;
-  if (l.dataStart >= l.totalSectors) return std::nullopt;
-  l.clusterCount = (l.totalSectors - l.dataStart) / spc;
-  // 4085 clusters and more are FAT16; a table too small for its clusters is damage.
-  if (l.clusterCount == 0 || l.clusterCount >= 4085) return std::nullopt;
-  if (std::uint32_t{l.sectorsPerFat} * kSectorBytes < ((l.clusterCount + 2) * 3 + 1) / 2) {
-    return std::nullopt;
-  }
-  if (s[38] == 0x29 || s[38] == 0x28) l.serial = u32(s + 39);
-  return l;
-}
-
-namespace {
-// The fields as they stand on disk may be read back by name: no control character, no
-// separator or wildcard that would make the name mean something else.
-bool fieldsAddressable(const std::uint8_t* f) {
-  for (int i = 0; i < 11; ++i) {
-    const std::uint8_t b = (i == 0 && f[0] == 0x05) ? kDeleted : f[i];
-    if (b == ' ') continue;
-    if (!isDosNameCharacter(b)) return false;
-  }
-  return f[0] != ' ';
-}
-
-std::string foldedKey(const std::uint8_t* f) {
-  std::string key(11, ' ');
-  for (int i = 0; i < 11; ++i) key[i] = static_cast<char>(foldDosCase(f[i]));
-  if (static_cast<std::uint8_t>(key[0]) == 0x05) key[0] = static_cast<char>(kDeleted);
-  return key;
-}
-}  // namespace
-
-std::optional<NameFields> nameFields(std::string_view c, bool fold) {
-  NameFields f;
-  f.fill(' ');
-  const auto dot = c.find('.');
-  const std::string_view name = c.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : c.substr(dot + 1);
-  if (name.empty() || name.size() > 8 || ext.size() > 3) return std::nullopt;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto b = static_cast<std::uint8_t>(name[i]);
-    if (!isDosNameCharacter(b)) return std::nullopt;
-    f[i] = static_cast<char>(fold ? foldDosCase(b) : b);
-  }
-  for (std::size_t i = 0; i < ext.size(); ++i) {
-    const auto b = static_cast<std::uint8_t>(ext[i]);
-    if (!isDosNameCharacter(b)) return std::nullopt;
-    f[8 + i] = static_cast<char>(fold ? foldDosCase(b) : b);
-  }
-  return f;
-}
-
-std::string displayName(const std::uint8_t* f) {
-  std::string out;
-  int nameEnd = 8, extEnd = 11;
-  while (nameEnd > 0 && f[nameEnd - 1] == ' ') --nameEnd;
-  while (extEnd > 8 && f[extEnd - 1] == ' ') --extEnd;
-  for (int i = 0; i < nameEnd; ++i) {
-    out.push_back(static_cast<char>(i == 0 && f[0] == 0x05 ? kDeleted : f[i]));
-  }
-  if (extEnd > 8) {
-    out.push_back('.');
-    for (int i = 8; i < extEnd; ++i) out.push_back(static_cast<char>(f[i]));
-  }
-  return out;
-}
-
-bool isLive(const Entry& e) {
-  return e[0] != 0x00 && e[0] != kDeleted && (e[11] & 0x3F) != kLongNameAttributes;
-}
-
-bool isDotEntry(const Entry& e) {
-  return e[0] == '.' && (std::memcmp(&e[1], "          ", 10) == 0 ||
-                         (e[1] == '.' && std::memcmp(&e[2], "         ", 9) == 0));
-}
-
-void dosStamp(std::int64_t seconds, std::uint16_t& date, std::uint16_t& time) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm tm{};
-  if (localtime_r(&t, &tm) == nullptr || tm.tm_year < 80 || tm.tm_year > 207) {
-    date = (0 << 9) | (1 << 5) | 1;  // 1 January 1980, the first day a FAT date can hold
-    time = 0;
-    return;
-  }
-  date = static_cast<std::uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
-  time = static_cast<std::uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
-}
-
-std::int64_t secondsOfDosStamp(std::uint16_t date, std::uint16_t time) {
-  std::tm tm{};
-  tm.tm_year = 80 + (date >> 9);
-  tm.tm_mon = std::max(1, (date >> 5) & 0x0F) - 1;
-  tm.tm_mday = std::max(1, date & 0x1F);
-  tm.tm_hour = time >> 11;
-  tm.tm_min = (time >> 5) & 0x3F;
-  tm.tm_sec = (time & 0x1F) * 2;
-  tm.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&tm));
-}
-
-}  // namespace fat12
 
 using namespace fat12;
 
@@ -223,11 +83,7 @@ DosError Fat12Volume::loadTable() {
 
 // ---- Allocation table ---------------------------------------------------------------
 
-std::uint16_t Fat12Volume::next(std::uint32_t c) const {
-  const std::size_t at = c + c / 2;
-  const unsigned w = table_[at] | (table_[at + 1] << 8);
-  return static_cast<std::uint16_t>((c & 1) ? (w >> 4) : (w & 0x0FFF));
-}
+std::uint16_t Fat12Volume::next(std::uint32_t c) const { return tableEntry(table_.data(), c); }
 
 void Fat12Volume::setNext(std::uint32_t c, std::uint16_t v) {
   const std::uint16_t old = next(c);
@@ -236,14 +92,8 @@ void Fat12Volume::setNext(std::uint32_t c, std::uint16_t v) {
   if (old == kFree) --free_;
   if (v >= 2 && v <= last) ++pointedAt_[v];
   if (v == kFree) ++free_;
-  const std::size_t at = c + c / 2;
-  if (c & 1) {
-    table_[at] = static_cast<std::uint8_t>((table_[at] & 0x0F) | ((v << 4) & 0xF0));
-    table_[at + 1] = static_cast<std::uint8_t>(v >> 4);
-  } else {
-    table_[at] = static_cast<std::uint8_t>(v & 0xFF);
-    table_[at + 1] = static_cast<std::uint8_t>((table_[at + 1] & 0xF0) | ((v >> 8) & 0x0F));
-  }
+  setTableEntry(table_.data(), c, v);
+  const std::size_t at = tableEntryAt(c);
   dirtyTableSectors_.insert(static_cast<std::uint32_t>(at / kSectorBytes));
   dirtyTableSectors_.insert(static_cast<std::uint32_t>((at + 1) / kSectorBytes));
 }
@@ -441,7 +291,7 @@ DosError Fat12Volume::loadDirectory(std::uint32_t cluster, Directory& d) {
                             : static_cast<std::uint32_t>(d.slots.size());
   d.end = d.capacity;
   for (std::uint32_t i = 0; i < d.capacity; ++i) {
-    if (d.slots[i][0] == 0x00) {
+    if (d.slots[i][field::kName] == kEndMark) {
       d.end = i;
       break;
     }
@@ -453,7 +303,7 @@ DosError Fat12Volume::loadDirectory(std::uint32_t cluster, Directory& d) {
 void Fat12Volume::indexSlot(Directory& d, std::uint32_t i) {
   const Entry& e = d.slots[i];
   if (!isLive(e) || isDotEntry(e)) return;
-  if (e[11] & 0x08) {
+  if (isLabel(e)) {
     if (d.cluster == 0 && !d.label) d.label = i;
     return;
   }
@@ -467,7 +317,7 @@ void Fat12Volume::unindexSlot(Directory& d, std::uint32_t i) {
   const Entry& e = d.slots[i];
   if (!isLive(e) || isDotEntry(e)) return;
   if (d.label == i) d.label.reset();
-  if ((e[11] & 0x08) || !fieldsAddressable(e.data())) return;
+  if (isLabel(e) || !fieldsAddressable(e.data())) return;
   const std::string key = foldedKey(e.data());
   if (firstClusterOf(e) != 0) dropStart(firstClusterOf(e), ownerOf(d, i));
   auto it = d.byName.find(key);
@@ -478,7 +328,7 @@ void Fat12Volume::unindexSlot(Directory& d, std::uint32_t i) {
   // A name found twice: the map leads to one that stays, and the mark goes when one is left.
   std::uint32_t others = 0, other = 0;
   for (std::uint32_t j = 0; j < d.end; ++j) {
-    if (j != i && isLive(d.slots[j]) && !(d.slots[j][11] & 0x08) &&
+    if (j != i && isLive(d.slots[j]) && !isLabel(d.slots[j]) &&
         fieldsAddressable(d.slots[j].data()) && foldedKey(d.slots[j].data()) == key) {
       if (others++ == 0) other = j;
     }
@@ -507,7 +357,7 @@ DosError Fat12Volume::find(const Directory& d, const NameFields& fields, const s
   }
   for (std::uint32_t j = 0; j < d.end; ++j) {
     const Entry& e = d.slots[j];
-    if (isLive(e) && !(e[11] & 0x08) && std::memcmp(e.data(), exact.data(), 11) == 0) {
+    if (isLive(e) && !isLabel(e) && std::memcmp(&e[field::kName], exact.data(), 11) == 0) {
       index = j;
       return DosError::None;
     }
@@ -524,7 +374,7 @@ bool Fat12Volume::isEmpty(const Directory& d) const {
 
 DosError Fat12Volume::freeSlot(Directory& d, std::uint32_t& index) {
   for (std::uint32_t i = 0; i < d.capacity; ++i) {
-    if (i >= d.end || d.slots[i][0] == kDeleted) {
+    if (i >= d.end || d.slots[i][field::kName] == kDeleted) {
       index = i;
       return DosError::None;
     }
@@ -568,7 +418,7 @@ DosError Fat12Volume::storeSlot(Directory& d, std::uint32_t index, const Entry& 
     d.end = index + 1;
     // The slot after it must mark the end: bytes left there from before would otherwise
     // come back as entries.
-    if (d.end < d.capacity && d.slots[d.end][0] != 0x00) {
+    if (d.end < d.capacity && d.slots[d.end][field::kName] != kEndMark) {
       d.slots[d.end] = Entry{};
       if (d.end / kEntriesPerSector != sector) {
         if (const DosError e = writeDirectorySector(d, d.end / kEntriesPerSector); failed(e)) return e;
@@ -582,7 +432,7 @@ DosError Fat12Volume::storeSlot(Directory& d, std::uint32_t index, const Entry& 
 
 DosError Fat12Volume::deleteSlot(Directory& d, std::uint32_t index) {
   unindexSlot(d, index);
-  d.slots[index][0] = kDeleted;
+  markDeleted(d.slots[index]);
   if (const DosError e = writeDirectorySector(d, index / kEntriesPerSector); failed(e)) return e;
   return dropLongName(d, index);
 }
@@ -591,8 +441,8 @@ DosError Fat12Volume::dropLongName(Directory& d, std::uint32_t index) {
   std::set<std::uint32_t> sectors;
   for (std::uint32_t j = index, n = 0; j > 0 && n < 20; --j, ++n) {
     Entry& e = d.slots[j - 1];
-    if ((e[11] & 0x3F) != kLongNameAttributes || e[0] == kDeleted || e[0] == 0x00) break;
-    e[0] = kDeleted;
+    if (!isLongNamePart(e) || e[field::kName] == kDeleted || e[field::kName] == kEndMark) break;
+    markDeleted(e);
     sectors.insert((j - 1) / kEntriesPerSector);
   }
   for (const std::uint32_t s : sectors) {

@@ -10,88 +10,25 @@
 // all make it unreadable (57), so no walk can loop and none runs longer than the disk has
 // clusters.
 //
+// The bytes of the boot sector, the table and the entries are read and written through
+// fat12_layout.hpp.
+//
 // Writes go data first, then the allocation table (every copy), then the directory entry,
 // and freeing goes the other way round, so that a disk whose writing stops between two
 // sector writes holds at worst clusters that nothing uses.
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "torvane/platform/devices/sector_device.hpp"
 #include "torvane/platform/dos/dos_errors.hpp"
+#include "torvane/platform/dos/fat12_layout.hpp"
 
 namespace torvane::platform {
-
-namespace fat12 {
-
-inline constexpr std::uint16_t kFree = 0x000;
-inline constexpr std::uint16_t kBad = 0xFF7;
-inline constexpr std::uint16_t kEndOfChain = 0xFFF;  // written; 0xFF8..0xFFF all end a chain
-inline constexpr std::uint32_t kEntryBytes = 32;
-inline constexpr std::uint32_t kEntriesPerSector = kSectorBytes / kEntryBytes;
-inline constexpr std::uint8_t kDeleted = 0xE5;
-inline constexpr std::uint8_t kLongNameAttributes = 0x0F;
-
-// The boot sector's parameter block and what follows from it.
-struct Layout {
-  std::uint8_t sectorsPerCluster = 1;
-  std::uint16_t reservedSectors = 1;
-  std::uint8_t fatCount = 2;
-  std::uint16_t rootEntries = 224;
-  std::uint32_t totalSectors = 0;
-  std::uint16_t sectorsPerFat = 9;
-  std::uint8_t media = 0xF0;
-  std::optional<std::uint32_t> serial;
-
-  std::uint32_t fatStart = 0, rootStart = 0, rootSectors = 0, dataStart = 0;
-  std::uint32_t clusterCount = 0;  // data clusters 2 .. clusterCount + 1
-
-  std::uint32_t clusterBytes() const { return sectorsPerCluster * kSectorBytes; }
-  std::uint32_t lastCluster() const { return clusterCount + 1; }
-  std::uint32_t firstSectorOf(std::uint32_t cluster) const {
-    return dataStart + (cluster - 2) * sectorsPerCluster;
-  }
-};
-
-// The layout a boot sector describes, when it describes a FAT12 file system that fits on
-// `deviceSectors` sectors.
-std::optional<Layout> parseBootSector(const std::uint8_t* sector, std::uint32_t deviceSectors);
-
-using Entry = std::array<std::uint8_t, kEntryBytes>;
-using NameFields = std::array<char, 11>;  // name and extension, blank-padded
-
-// The 8.3 fields of a name component (code page 437) with letters in capitals, or nullopt
-// when it is no 8.3 name: 1-8 characters, optionally a dot and 1-3 more (a dot with
-// nothing after it counts as none), none a blank, a control character or one of
-// " * + , . / : ; < = > ? [ \ ] |.
-// With `fold` off the letters keep their case (to tell an exact match).
-std::optional<NameFields> nameFields(std::string_view component, bool fold = true);
-// "NAME.EXT" from fields (a leading 05h stands for E5h).
-std::string displayName(const std::uint8_t* fields);
-
-std::uint16_t u16(const std::uint8_t* p);
-std::uint32_t u32(const std::uint8_t* p);
-void put16(std::uint8_t* p, std::uint16_t v);
-void put32(std::uint8_t* p, std::uint32_t v);
-
-inline std::uint8_t attributesOf(const Entry& e) { return e[11]; }
-inline std::uint16_t firstClusterOf(const Entry& e) { return u16(&e[26]); }
-inline std::uint32_t sizeOf(const Entry& e) { return u32(&e[28]); }
-// A slot that holds a file, a directory or the label (not free, deleted or long-name).
-bool isLive(const Entry& e);
-bool isDotEntry(const Entry& e);
-
-// DOS date and time words for the seconds since the epoch (local time), and back.
-void dosStamp(std::int64_t seconds, std::uint16_t& date, std::uint16_t& time);
-std::int64_t secondsOfDosStamp(std::uint16_t date, std::uint16_t time);
-
-}  // namespace fat12
 
 // Maps a disk status to the run-time error of a file operation: no disk 71, write
 // protection 70, anything else 57.
