@@ -312,6 +312,14 @@ TEST_F(Files, ReadOnlyFileRefusesWritingToAnOrdinaryUser) {
   EXPECT_EQ(errorOpeningAsNobody(file.string(), FileMode::Input), 0);
   EXPECT_EQ(errorOpeningAsNobody((dir.path() / "new.txt").string(), FileMode::Output), 75);
   EXPECT_EQ(readAll(file), "keep");
+  // A file that may be written but not read takes Output and Append: they only write.
+  const auto writeOnly = dir.path() / "wo.log";
+  writeAll(writeOnly, "old");
+  fs::permissions(writeOnly,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+  EXPECT_EQ(errorOpeningAsNobody(writeOnly.string(), FileMode::Append), 0);
+  EXPECT_EQ(errorOpeningAsNobody(writeOnly.string(), FileMode::Output), 0);
+  EXPECT_EQ(errorOpeningAsNobody(writeOnly.string(), FileMode::Input), 75);
 }
 
 TEST_F(Files, FailedWritesRaiseDiskFullAndRetryGoesOn) {
@@ -522,7 +530,7 @@ TEST_F(Files, AHookThatRefusesADosCallMakesTheOperationFailAsDosSaid) {
   };
   const Case cases[] = {
       {"open", 0x3D, 0x05, [&] { openFile(name, FileMode::Input, 1); }, 75},
-      {"create", 0x3C, 0x13, [&] { openFile(dir / "new.txt", FileMode::Output, 1); }, 70},
+      {"create", 0x6C, 0x13, [&] { openFile(dir / "new.txt", FileMode::Output, 1); }, 70},
       {"read", 0x3F, 0x1E,
        [&] {
          openFile(name, FileMode::Input, 1);

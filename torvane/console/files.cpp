@@ -104,8 +104,7 @@ DosOpen dosOpenOf(FileMode mode, bool create, std::uint8_t follow) {
   switch (mode) {
     case FileMode::Input:
       return {0x3D, follow, 0};
-    case FileMode::Output:
-      if (create && follow == 0) return {0x3C, 0, 0};
+    case FileMode::Output:  // 6Ch rather than 3Ch: for writing only, as the file may allow
       return {0x6C, static_cast<std::uint8_t>(1 | follow),
               static_cast<std::uint8_t>(kEmptyIfThere | missing)};
     case FileMode::Append:
