@@ -76,7 +76,8 @@ DosState& dosState(Machine& m);
 
 // Sets carry and AX = the error code when `error` is not None; clears carry else.
 void reportResult(Registers& r, DosError error);
-// The ASCIIZ name at DS:DX, trailing blanks removed.
+// The ASCIIZ name at DS:DX, trailing blanks removed. A name longer than kMaxDosName reads
+// as no name (empty), which every function refuses, never as its first bytes.
 std::string nameAtDsDx(const Machine& m, const Registers& r);
 
 // The ASCIIZ name at seg:off exactly as it is (blanks kept), up to kMaxLongName bytes;

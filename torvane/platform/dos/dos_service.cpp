@@ -16,7 +16,8 @@ void reportResult(Registers& r, DosError error) {
 }
 
 std::string nameAtDsDx(const Machine& m, const Registers& r) {
-  std::string name = m.memory.readAsciiz(r.ds, r.dx, kMaxDosName);
+  std::string name = m.memory.readAsciiz(r.ds, r.dx, kMaxDosName + 1);
+  if (name.size() > kMaxDosName) return {};  // cut, it could name another file
   name.erase(name.find_last_not_of(' ') + 1);
   return name;
 }
