@@ -24,6 +24,7 @@
 #include "torvane/console/errors.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"
+#include "torvane/platform/machine/interrupt_hook.hpp"
 
 namespace torvane::console {
 namespace {
@@ -282,8 +283,8 @@ int errorOpeningAsNobody(const std::string& name, FileMode mode) {
 TEST_F(Files, OpenExistingFileNeverCreates) {
   writeAll(dir.path() / "plain", "p");
   fs::create_symlink("target", dir.path() / "dangling");
-  for (const FileMode mode : {FileMode::Input, FileMode::Output, FileMode::Append,
-                              FileMode::Random, FileMode::Binary}) {
+  for (const FileMode mode :
+       {FileMode::Input, FileMode::Output, FileMode::Append, FileMode::Random, FileMode::Binary}) {
     for (const char* name : {"missing", "dangling"}) {
       ErrorLog log;
       openExistingFile(dir / name, mode, 1);
@@ -311,6 +312,14 @@ TEST_F(Files, ReadOnlyFileRefusesWritingToAnOrdinaryUser) {
   EXPECT_EQ(errorOpeningAsNobody(file.string(), FileMode::Input), 0);
   EXPECT_EQ(errorOpeningAsNobody((dir.path() / "new.txt").string(), FileMode::Output), 75);
   EXPECT_EQ(readAll(file), "keep");
+  // A file that may be written but not read takes Output and Append: they only write.
+  const auto writeOnly = dir.path() / "wo.log";
+  writeAll(writeOnly, "old");
+  fs::permissions(writeOnly,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+  EXPECT_EQ(errorOpeningAsNobody(writeOnly.string(), FileMode::Append), 0);
+  EXPECT_EQ(errorOpeningAsNobody(writeOnly.string(), FileMode::Output), 0);
+  EXPECT_EQ(errorOpeningAsNobody(writeOnly.string(), FileMode::Input), 75);
 }
 
 TEST_F(Files, FailedWritesRaiseDiskFullAndRetryGoesOn) {
@@ -362,7 +371,8 @@ TEST_F(Files, DiskFaultsRaiseTheirErrors) {
   // clang-format on
   for (const auto& c : kCases) {
     auto faults = std::make_shared<test_support::Faults>(c.faults);
-    platform::drives().mount('F', std::make_unique<test_support::FaultyFileSystem>(dir.str(), faults));
+    platform::drives().mount('F',
+                             std::make_unique<test_support::FaultyFileSystem>(dir.str(), faults));
     {
       ErrorLog log;
       openFile("F:\\OUT.TXT", FileMode::Output, 1);
@@ -377,7 +387,8 @@ TEST_F(Files, DiskFaultsRaiseTheirErrors) {
   // Retry after a partial write goes on where it stopped: nothing is written twice.
   auto faults = std::make_shared<test_support::Faults>(
       test_support::Faults{.write = DosError::DiskFull, .writeAfterBytes = 2, .writesFailing = 1});
-  platform::drives().mount('F', std::make_unique<test_support::FaultyFileSystem>(dir.str(), faults));
+  platform::drives().mount('F',
+                           std::make_unique<test_support::FaultyFileSystem>(dir.str(), faults));
   {
     ErrorScope retry([] { return Resolution::Retry; });
     openFile("F:\\PART.BIN", FileMode::Binary, 3);
@@ -448,6 +459,7 @@ TEST_F(Files, CloseAllClosesEveryNumber) {
 TEST_F(Files, DeleteFilesMatchesStarAndQuestionMark) {
   for (const char* n : {"liste.lst", "a.lst", "ab.lst", "keep.txt", "noext"}) writeAll(dir / n, n);
   fs::create_directory(dir.path() / "d.lst");
+  ASSERT_EQ(mkfifo((dir.path() / "p.lst").c_str(), 0644), 0);
   ErrorLog log;
   deleteFiles(dir / "?.lst");
   EXPECT_FALSE(fs::exists(dir.path() / "a.lst"));
@@ -456,6 +468,7 @@ TEST_F(Files, DeleteFilesMatchesStarAndQuestionMark) {
   EXPECT_FALSE(fs::exists(dir.path() / "ab.lst"));
   EXPECT_FALSE(fs::exists(dir.path() / "liste.lst"));
   EXPECT_TRUE(fs::is_directory(dir.path() / "d.lst"));
+  EXPECT_EQ(fs::status(dir.path() / "p.lst").type(), fs::file_type::fifo) << "not a file";
   deleteFiles(dir / "*");  // no extension only, as a DOS search matches
   EXPECT_FALSE(fs::exists(dir.path() / "noext"));
   EXPECT_TRUE(fs::exists(dir.path() / "keep.txt"));
@@ -500,6 +513,141 @@ TEST_F(Files, DrivesAndDirectories) {
   changeDirectory("A:\\");
   EXPECT_EQ(log.numbers, (std::vector<int>{5, 68, 76, 76, 71}));
   EXPECT_EQ(currentDirectory().substr(0, 2), "C:");
+}
+
+// The files are DOS calls: what a hook on interrupt 21h answers is what the operation
+// raises, as DOS's own error would be, and what the refused call would have done is not
+// done.
+TEST_F(Files, AHookThatRefusesADosCallMakesTheOperationFailAsDosSaid) {
+  const std::string name = dir / "data.txt";
+  struct Case {
+    const char* what;
+    std::uint16_t function;  // AH, or AX for 71xxh
+    std::uint16_t error;
+    std::function<void()> run;
+    int raised;
+    std::string after = "line\r\n";  // the file's bytes afterwards
+  };
+  const Case cases[] = {
+      {"open", 0x3D, 0x05, [&] { openFile(name, FileMode::Input, 1); }, 75},
+      {"create", 0x6C, 0x13, [&] { openFile(dir / "new.txt", FileMode::Output, 1); }, 70},
+      {"read", 0x3F, 0x1E,
+       [&] {
+         openFile(name, FileMode::Input, 1);
+         (void)readLine(1);
+       },
+       57},
+      {"write", 0x40, 0x1D,
+       [&] {
+         openFile(name, FileMode::Append, 1);
+         writeLine(1, "x");
+       },
+       57},
+      {"commit", 0x68, 0x1F,
+       [&] {
+         openFile(name, FileMode::Append, 1);
+         writeLine(1, "x");
+         closeFile(1);
+       },
+       57, "line\r\nx\r\n"},  // written, but not made durable: the close says so
+      {"length", 0x7142, 0x06,
+       [&] {
+         openFile(name, FileMode::Input, 1);
+         (void)fileLength(1);
+       },
+       52},
+      {"delete", 0x7141, 0x05, [&] { deleteFiles(dir / "*.txt"); }, 75},
+  };
+  for (const auto& c : cases) {
+    writeAll(name, "line\r\n");
+    {
+      platform::InterruptHook refuse(pc.machine(), 0x21,
+                                     [&](platform::Registers& r, const auto& previous) {
+                                       if ((r.ah() == 0x71 ? r.ax : r.ah()) != c.function)
+                                         return previous(r);
+                                       r.ax = c.error;
+                                       r.setCarry(true);
+                                     });
+      ErrorLog log;
+      c.run();
+      EXPECT_EQ(log.numbers, std::vector<int>{c.raised}) << c.what;
+    }
+    closeFile(1);
+    EXPECT_EQ(readAll(name), c.after) << c.what;
+    EXPECT_FALSE(fs::exists(dir.path() / "new.txt")) << c.what;
+  }
+}
+
+TEST_F(Files, NamesReachDosWhole) {
+  // Longer than the 127 bytes of the classic name functions: never cut.
+  const fs::path deep = dir.path() / std::string(120, 'd') / std::string(120, 'e');
+  fs::create_directories(deep);
+  const std::string name = (deep / "game.sav").string();
+  ErrorLog log;
+  openFile(name, FileMode::Output, 1);
+  writeLine(1, "deep");
+  closeFile(1);
+  EXPECT_EQ(readAll(name), "deep\r\n");
+  EXPECT_TRUE(fileExists(name));
+  deleteFiles((deep / "*.sav").string());
+  EXPECT_FALSE(fs::exists(name));
+  EXPECT_TRUE(log.numbers.empty());
+  // A NUL would end the name early at DOS: refused, and nothing else is opened.
+  writeAll(dir.path() / "cut", "c");
+  openFile(dir / "cut" + std::string("\0.txt", 5), FileMode::Input, 2);
+  EXPECT_FALSE(fileExists(dir / "cut" + std::string("\0", 1)));
+  EXPECT_EQ(log.numbers, std::vector<int>{64});
+}
+
+TEST_F(Files, BinaryPositionsPast4GiB) {
+  const std::string name = dir / "huge.sav";
+  writeAll(name, "start");
+  const std::int64_t kFar = (std::int64_t{5} << 30) + 1;  // a position from 1
+  ErrorLog log;
+  openFile(name, FileMode::Binary, 1);
+  putRecord(1, kFar, "far");
+  EXPECT_EQ(fileLength(1), kFar + 2);
+  std::string three(3, '?');
+  getRecord(1, kFar, three);
+  EXPECT_EQ(three, "far");
+  getRecord(1, 1, three);
+  EXPECT_EQ(three, "sta");
+  closeFile(1);
+  EXPECT_TRUE(log.numbers.empty());
+  EXPECT_EQ(fs::file_size(name), static_cast<std::uintmax_t>(kFar + 2));
+}
+
+// Whatever the files did, well or not, every DOS handle they took is given back: the next
+// open gets the first handle again.
+TEST_F(Files, EveryDosHandleIsGivenBack) {
+  writeAll(dir.path() / "in.txt", "a\r\n");
+  fs::create_directory(dir.path() / "sub");
+  {
+    ErrorLog log;
+    openFile(dir / "in.txt", FileMode::Input, 1);
+    openFile(dir / "out.txt", FileMode::Output, 2);
+    openFile(dir / "sub", FileMode::Binary, 3);     // refused
+    openFile(dir / "missing", FileMode::Input, 4);  // refused
+    openFile(dir / "in.txt", FileMode::Input, 1);   // number in use
+    const std::string work = createWorkFile(dir / "", "liste", "lst");
+    openWorkFile(work, FileMode::Append, 5);
+    writeLine(5, "w");
+    removeWorkFile(work);
+    (void)fileExists(dir / "in.txt");
+    (void)fileLength(1);
+    closeAll();
+    removeWorkFile(work);
+    EXPECT_FALSE(fs::exists(work));
+  }
+  const std::string name = dir / "in.txt";
+  platform::Machine& m = pc.machine();
+  m.memory.write(0x2000, 0, name.c_str(), name.size() + 1);
+  platform::Registers r;
+  r.ax = 0x3D00;
+  r.ds = 0x2000;
+  m.interrupt(0x21, r);
+  ASSERT_FALSE(r.carry());
+  EXPECT_EQ(r.ax, 5);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <csignal>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +18,7 @@
 #include "torvane/platform/devices/bios_keys.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"
+#include "torvane/platform/machine/interrupt_hook.hpp"
 
 namespace torvane::maximizer {
 namespace {
@@ -50,15 +51,15 @@ TEST(MainMenu, DrawsTheMainScreenWithItsColours) {
   Headless pc;
   pc.run([](Headless& h) {
     expectTextAt(h, 1, 25, "Torvane");
-    EXPECT_EQ(h.attrAt(1, 1), 0x5E);     // yellow on magenta
+    EXPECT_EQ(h.attrAt(1, 1), 0x5E);  // yellow on magenta
     EXPECT_EQ(h.attrAt(25, 80), 0x5E);
-    EXPECT_EQ(h.attrAt(25, 13), 0x5F);   // the credit line, bright white on magenta
+    EXPECT_EQ(h.attrAt(25, 13), 0x5F);  // the credit line, bright white on magenta
     expectTextAt(h, 8, 30, "1 - Description");
     expectTextAt(h, 9, 30, "2 - Maximize Money");
     expectTextAt(h, 10, 30, "3 - Maximize Missiles/Bombs");
     expectTextAt(h, 12, 30, "9 - Quit");
     expectTextAt(h, 15, 30, "Select: ");
-    EXPECT_EQ(h.attrAt(15, 38), 0x4E);   // the choice field, yellow on red
+    EXPECT_EQ(h.attrAt(15, 38), 0x4E);  // the choice field, yellow on red
     EXPECT_EQ(h.attrAt(8, 30), 0x07);
     EXPECT_EQ(h.cursorRow(), 15);
     EXPECT_EQ(h.cursorColumn(), 38);
@@ -73,10 +74,10 @@ TEST(MainMenu, ChoicesThatMeanNothingAskAgainWithoutRedrawing) {
   Headless pc;
   std::string before;
   pc.run([&](Headless& h) { before = h.cells(); });
-  pc.key(keys::kEnter);                       // empty field: a blank choice
-  pc.type("4").key(keys::kEnter);             // accepted by the field, selects nothing
-  pc.type("x").key(keys::kEnter);             // not typeable at all
-  pc.type("1").key(keys::kEscape);            // Escape: asked again, empty
+  pc.key(keys::kEnter);             // empty field: a blank choice
+  pc.type("4").key(keys::kEnter);   // accepted by the field, selects nothing
+  pc.type("x").key(keys::kEnter);   // not typeable at all
+  pc.type("1").key(keys::kEscape);  // Escape: asked again, empty
   pc.run([&](Headless& h) {
     // Only the choice cell may differ (it shows the last accepted character or a blank).
     std::string now = h.cells();
@@ -98,7 +99,7 @@ TEST(MainMenu, DescriptionWaitsForAKeyThenTheMenuReturns) {
     expectTextAt(h, 20, 1, "And now press any key to continue.");
     for (int r : {5, 10, 16, 19, 21}) EXPECT_EQ(h.row(r), std::string(80, ' ')) << r;
   });
-  pc.click(3, 3);   // clicks do not end the description
+  pc.click(3, 3);  // clicks do not end the description
   pc.type("q");
   pc.run([](Headless& h) { expectTextAt(h, 12, 30, "9 - Quit"); });
   runToQuit(pc);
@@ -175,8 +176,8 @@ TEST(PatchSavedGame, BadPathsShowTheErrorLineAndWriteNothing) {
   fs::create_directory(dir.path() / "dir");
   ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
   fs::create_symlink("target.sav", dir.path() / "dangling.sav");  // a link to no file
-  const std::string paths[] = {(dir.path() / "missing.sav").string(),
-                               (dir.path() / "dir").string(), (dir.path() / "fifo").string(),
+  const std::string paths[] = {(dir.path() / "missing.sav").string(), (dir.path() / "dir").string(),
+                               (dir.path() / "fifo").string(),
                                (dir.path() / "dangling.sav").string(), ""};
   for (const auto& path : paths) {
     Headless pc;
@@ -199,7 +200,7 @@ TEST(PatchSavedGame, KeyDuringTheErrorLineEndsItAndReachesTheChoiceField) {
   TempDir dir;
   Headless pc;
   pc.type("3").key(keys::kEnter).type((dir.path() / "none").string()).key(keys::kEnter);
-  pc.wait(0.5).type("9");   // during the two seconds: ends them, becomes the choice
+  pc.wait(0.5).type("9");  // during the two seconds: ends them, becomes the choice
   pc.key(keys::kEnter);
   runMainMenu();
   EXPECT_LT(pc.elapsed_ms(), 2000);
@@ -212,9 +213,7 @@ TEST(PatchSavedGame, FailedWriteShowsTheErrorOnceAndNoConfirmation) {
   writeAll(file, sample(200));
   Headless pc;
   pc.type("3").key(keys::kEnter).type(file.string()).key(keys::kEnter);
-  pc.run([](Headless& h) {
-    expectTextAt(h, 10, 10, "Error in path / file. Please verify.");
-  });
+  pc.run([](Headless& h) { expectTextAt(h, 10, 10, "Error in path / file. Please verify."); });
   // After the one error line (two seconds) the menu is back: no second error, no
   // confirmation waiting for a key.
   pc.wait(2.5).run([](Headless& h) {
@@ -239,7 +238,8 @@ TEST(PatchSavedGame, FailedSyncAtTheCloseShowsTheErrorAndNoConfirmation) {
   Headless pc;
   auto faults = std::make_shared<test_support::Faults>();
   faults->sync = platform::DosError::GeneralFailure;
-  platform::drives().mount('D', std::make_unique<test_support::FaultyFileSystem>(dir.str(), faults));
+  platform::drives().mount('D',
+                           std::make_unique<test_support::FaultyFileSystem>(dir.str(), faults));
   int errorLines = 0;
   pc.type("3").key(keys::kEnter).type("D:\\Q.SAV").key(keys::kEnter);
   pc.run([&](Headless& h) {
@@ -269,6 +269,54 @@ TEST(PatchSavedGame, EscapeOffersThePathFieldAgainEmpty) {
   pc.type(file.string()).key(keys::kEnter).type(" ");
   runToQuit(pc);
   EXPECT_EQ(static_cast<unsigned char>(readAll(file)[393]), 0xFF);
+}
+
+// A patch is a DOS program's work: a hook on interrupt 21h sees the open of the saved game,
+// its length, one seek and one write of 255 for each byte, the commit and the close, in
+// this order, and nothing else is written.
+TEST(PatchSavedGame, AHookOnDosSeesTheOpenTheWritesAndTheClose) {
+  TempDir dir;
+  const auto file = dir.path() / "quebec-1.sav";
+  writeAll(file, sample());
+  Headless pc;
+  struct Call {
+    std::uint16_t function;  // AH, or AX for the long-name functions (71xxh)
+    std::uint16_t handle;    // BX
+    std::string detail;      // the name opened, the position sought, the bytes written
+    bool operator==(const Call&) const = default;
+  };
+  std::vector<Call> calls;
+  platform::Machine& m = pc.machine();
+  platform::InterruptHook watch(m, 0x21, [&](platform::Registers& r, const auto& previous) {
+    Call c{r.ah() == 0x71 ? r.ax : std::uint16_t{r.ah()}, r.bx, {}};
+    if (r.ah() == 0x3D) c.detail = m.memory.readAsciiz(r.ds, r.dx, 4096);
+    if (r.ah() == 0x42) c.detail = std::to_string((std::uint32_t{r.cx} << 16) | r.dx);
+    if (r.ah() == 0x40) c.detail = m.memory.readString(r.ds, r.dx, r.cx);
+    const std::uint8_t al = r.al();
+    previous(r);
+    EXPECT_FALSE(r.carry()) << std::hex << c.function;
+    if (c.function == 0x3D) {
+      EXPECT_EQ(al, 0x02) << "read and write";
+      c.handle = r.ax;  // the handle DOS gave
+    }
+    calls.push_back(std::move(c));
+  });
+  pc.type("3").key(keys::kEnter).type(file.string()).key(keys::kEnter).type(" ");
+  runToQuit(pc);
+
+  ASSERT_FALSE(calls.empty());
+  const std::uint16_t h = calls.front().handle;
+  std::vector<Call> expected = {{0x3D, h, file.string()}, {0x7142, h, {}}};
+  std::string bytes = sample();
+  for (const int offset0 : {367, 369, 371, 373, 375, 377, 379, 381, 383}) {
+    expected.push_back({0x42, h, std::to_string(offset0)});
+    expected.push_back({0x40, h, "\xFF"});
+    bytes[static_cast<std::size_t>(offset0)] = '\xFF';
+  }
+  expected.push_back({0x68, h, {}});
+  expected.push_back({0x3E, h, {}});
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(readAll(file), bytes);
 }
 
 }  // namespace

@@ -4,33 +4,36 @@
 #include <array>
 #include <limits>
 #include <memory>
-#include <vector>
 
+#include "torvane/console/dos_calls_internal.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files_internal.hpp"
+#include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/dos/drives.hpp"
-#include "torvane/platform/dos/file_attributes.hpp"
-#include "torvane/platform/devices/machine.hpp"
 
+// The numbered files are a DOS program's runtime: every open, read, write, seek, close and
+// delete is an interrupt 21h call (dos_calls_internal.hpp), and DOS calls the file systems.
+// Drive changes go through DOS too; the current directory is taken from the drives
+// themselves, whose paths are longer than 3Bh and 47h carry.
 namespace torvane::console {
 
 namespace {
 
+using detail::DosFile;
+using detail::DosOpen;
+using detail::kNoFollow;
 using platform::DosError;
-using platform::EntryKind;
-using platform::FileSystem;
-
-constexpr std::size_t kReadChunk = 64 * 1024;
 
 struct OpenFile {
-  platform::FileHandle file;
+  DosFile file;
   FileMode mode = FileMode::Input;
   std::int64_t recordLength = 0;
-  bool written = false;        // needs a sync when closed ...
-  bool durable = true;         // ... unless it is a work file
-  RunError writeError{};       // opened for reading only: what a write raises
+  bool written = false;   // needs a commit when closed ...
+  bool durable = true;    // ... unless it is a work file
+  RunError writeError{};  // opened for reading only: what a write raises
   bool lastGetShort = false;
+  std::int64_t writeOffset0 = 0;  // Output, Append: where the next line goes
   // Input: bytes read and not yet handed out, and where the next read starts.
   std::string buffer;
   std::size_t bufferPos = 0;
@@ -38,10 +41,18 @@ struct OpenFile {
   bool atEnd = false;
 };
 
-// The open files of a machine. A machine that goes away closes what is still open; the
-// data was written already.
+// The open files of a machine. A machine that goes away closes what is still open (its DOS
+// does); the data was written already.
 struct FileTable {
   std::array<std::unique_ptr<OpenFile>, 256> files;  // index: the file number
+  FileTable() = default;
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+  ~FileTable() {
+    for (auto& f : files) {
+      if (f) f->file.forget();
+    }
+  }
 };
 
 FileTable& table(platform::Machine& m) { return m.modules.get<FileTable>(); }
@@ -63,7 +74,7 @@ RunError lookup(platform::Machine& m, int number, OpenFile*& f) {
 // number of bytes the file held there.
 RunError readAt(OpenFile& f, std::string& out, std::int64_t offset0, std::size_t& got) {
   got = 0;
-  const DosError e = f.file->readAt(offset0, out, got);
+  const DosError e = f.file.read(offset0, out, got);
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), '\0');
   return fromDos(e);
 }
@@ -71,10 +82,10 @@ RunError readAt(OpenFile& f, std::string& out, std::int64_t offset0, std::size_t
 // Input: makes sure unread bytes are buffered unless the file has none left.
 RunError fill(OpenFile& f) {
   if (f.bufferPos < f.buffer.size() || f.atEnd) return RunError::None;
-  f.buffer.resize(kReadChunk);
+  f.buffer.resize(detail::kTransferBytes);  // one read of DOS
   f.bufferPos = 0;
   std::size_t got = 0;
-  if (const DosError e = f.file->readAt(f.readOffset0, f.buffer, got); platform::failed(e)) {
+  if (const DosError e = f.file.read(f.readOffset0, f.buffer, got); platform::failed(e)) {
     f.buffer.clear();
     return fromDos(e);
   }
@@ -84,28 +95,29 @@ RunError fill(OpenFile& f) {
   return RunError::None;
 }
 
-platform::OpenMode openModeOf(FileMode mode) {
-  platform::OpenMode m;
+bool noDataLeft(const OpenFile& f) { return f.bufferPos >= f.buffer.size() && f.atEnd; }
+
+// The DOS open for `mode`: the access, and what happens when the name exists or not.
+DosOpen dosOpenOf(FileMode mode, bool create, std::uint8_t follow) {
+  constexpr std::uint8_t kOpenIfThere = 0x01, kEmptyIfThere = 0x02, kCreateIfMissing = 0x10;
+  const std::uint8_t missing = create ? kCreateIfMissing : 0;
   switch (mode) {
     case FileMode::Input:
-      break;
-    case FileMode::Output:
-      m.read = false;
-      m.write = m.create = m.truncate = m.append = true;
-      break;
+      return {0x3D, follow, 0};
+    case FileMode::Output:  // 6Ch rather than 3Ch: for writing only, as the file may allow
+      return {0x6C, static_cast<std::uint8_t>(1 | follow),
+              static_cast<std::uint8_t>(kEmptyIfThere | missing)};
     case FileMode::Append:
-      m.read = false;
-      m.write = m.create = m.append = true;
-      break;
+      return {0x6C, static_cast<std::uint8_t>(1 | follow),
+              static_cast<std::uint8_t>(kOpenIfThere | missing)};
     case FileMode::Random:
     case FileMode::Binary:
-      m.write = m.create = true;
-      break;
+      if (!create) return {0x3D, static_cast<std::uint8_t>(2 | follow), 0};
+      return {0x6C, static_cast<std::uint8_t>(2 | follow),
+              static_cast<std::uint8_t>(kOpenIfThere | missing)};
   }
-  return m;
+  return {};
 }
-
-bool noDataLeft(const OpenFile& f) { return f.bufferPos >= f.buffer.size() && f.atEnd; }
 
 RunError openOnce(platform::Machine& m, const std::string& name, FileMode mode, int number,
                   int recordLength, detail::OpenRules rules, bool durable = true) {
@@ -114,9 +126,12 @@ RunError openOnce(platform::Machine& m, const std::string& name, FileMode mode, 
   if (recordLength < 0) return RunError::BadArgument;
   detail::NamedFile named;
   if (const RunError e = detail::openNamedFile(name, mode, named, rules); failed(e)) return e;
-  std::int64_t length = 0;
-  if (const DosError e = named.file->length(length); platform::failed(e)) return fromDos(e);
   auto f = std::make_unique<OpenFile>();
+  if (mode == FileMode::Random || mode == FileMode::Binary) {
+    std::int64_t length = 0;
+    if (const DosError e = named.file.length(length); platform::failed(e)) return fromDos(e);
+    f->lastGetShort = length == 0;
+  }
   f->file = std::move(named.file);
   f->mode = mode;
   f->recordLength = (mode == FileMode::Random && recordLength == kDefaultRecordLength)
@@ -125,7 +140,7 @@ RunError openOnce(platform::Machine& m, const std::string& name, FileMode mode, 
   f->written = mode == FileMode::Output || named.created;
   f->durable = durable;
   f->writeError = named.writeError;
-  f->lastGetShort = length == 0;
+  f->writeOffset0 = named.lengthBefore;
   table(m).files[number] = std::move(f);
   return RunError::None;
 }
@@ -141,100 +156,46 @@ RunError recordOffset(const OpenFile& f, std::int64_t n, std::int64_t& offset0) 
   return RunError::None;
 }
 
-// ---- deleteFiles, in its three steps -------------------------------------------------
-
-// The directory part of a pattern as a file system and path.
-RunError locateDirectory(const std::string& dirName, platform::Location& dir) {
-  dir = platform::drives().resolve(dirName);
-  if (!dir) return dir.error == DosError::FileNotFound ? RunError::PathNotFound : fromDos(dir.error);
-  platform::EntryInfo info;
-  if (platform::failed(dir.fs->stat(dir.path, info)) || info.kind != EntryKind::Directory) {
-    return RunError::PathNotFound;
-  }
-  return RunError::None;
-}
-
-// The regular files of `entries` that the pattern names; hidden and system files are not
-// matched. A name without wildcards also matches a long name given in full.
-std::vector<const platform::DirEntry*> matchingFiles(const std::vector<platform::DirEntry>& entries,
-                                                      const std::string& pattern) {
-  std::vector<const platform::DirEntry*> matches;
-  for (const auto& e : entries) {
-    if (e.info.kind != EntryKind::File) continue;
-    if (e.info.attributes & (platform::attr::kHidden | platform::attr::kSystem)) continue;
-    bool match = platform::matchesDosPattern(pattern, e.dosName);
-    if (!match && !platform::hasWildcards(pattern)) {
-      const auto asDos = platform::hostNameToDos(e.name);
-      match = asDos && platform::sameDosName(*asDos, pattern);
-    }
-    if (match) matches.push_back(&e);
-  }
-  return matches;
-}
-
-// Removes the matches in order; a read-only file stops the removal (it and the files after
-// it stay).
-RunError removeAll(FileSystem& fs, const std::string& dir,
-                   const std::vector<const platform::DirEntry*>& matches) {
-  for (const auto* e : matches) {
-    if (e->info.attributes & platform::attr::kReadOnly) return RunError::PathFileAccess;
-    const DosError r = fs.removeFile(fs.childPath(dir, e->name));
-    if (platform::failed(r) && r != DosError::FileNotFound) return fromDos(r);
-  }
-  return RunError::None;
-}
-
 }  // namespace
 
 namespace detail {
 
-RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out,
-                       OpenRules rules) {
-  if (platform::hasWildcards(name)) return RunError::BadFileName;
-  const platform::Location at = platform::drives().resolve(name);
-  if (!at) return fromDos(at.error);
-  out.fs = at.fs;
-  out.path = at.path;
-  platform::OpenMode how = openModeOf(mode);
-  how.create = how.create && rules.create;
-  if (rules.exclusive && how.create) {
-    how.exclusive = true;
-    how.truncate = false;
-    const DosError e = at.fs->open(at.path, how, out.file);
-    if (platform::failed(e)) {
-      out.file.reset();
+RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out, OpenRules rules) {
+  platform::Machine& m = platform::pc();
+  const bool creates = mode != FileMode::Input && rules.create;
+  const std::uint8_t follow = rules.noFollow ? kNoFollow : 0;
+  std::uint16_t action = kActionUnknown;
+  out.writeError = RunError::None;
+  out.lengthBefore = 0;
+  if (rules.exclusive && creates) {
+    // 5Bh: new or nothing, never through a link.
+    if (const DosError e = out.file.open(m, name, {0x5B, 0, 0}, action); platform::failed(e)) {
       return fromDos(e);
     }
     out.created = true;
-    out.lengthBefore = 0;
     return RunError::None;
   }
-  platform::EntryInfo before;
-  const bool existed = !platform::failed(at.fs->stat(at.path, before));
-  if (!existed && (mode == FileMode::Input || !how.create)) return RunError::FileNotFound;
-  if (existed && rules.noFollow && before.link) return RunError::PathFileAccess;
-  how.noFollow = rules.noFollow;
-  DosError e = at.fs->open(at.path, how, out.file);
-  out.writeError = RunError::None;
-  if ((e == DosError::AccessDenied || e == DosError::WriteProtected) && existed &&
+  DosError e = out.file.open(m, name, dosOpenOf(mode, creates, follow), action);
+  if ((e == DosError::AccessDenied || e == DosError::WriteProtected) &&
       (mode == FileMode::Random || mode == FileMode::Binary)) {
     // A file that refuses writing opens for reading; its first write raises the reason.
-    out.writeError = fromDos(e);
-    e = at.fs->open(at.path, openModeOf(FileMode::Input), out.file);
+    const DosError reading =
+        out.file.open(m, name, dosOpenOf(FileMode::Input, false, follow), action);
+    if (!platform::failed(reading)) {
+      out.writeError = fromDos(e);
+      e = DosError::None;
+    } else if (reading != DosError::FileNotFound) {
+      e = reading;  // else: no file to read, and the reason it could not be made stands
+    }
   }
-  if (platform::failed(e)) {
-    out.file.reset();
-    return fromDos(e);
+  if (platform::failed(e)) return fromDos(e);
+  out.created = action == kCreated;
+  if (mode == FileMode::Append) {
+    if (const DosError l = out.file.length(out.lengthBefore); platform::failed(l)) {
+      (void)out.file.close();
+      return fromDos(l);
+    }
   }
-  // The file opened must be the file looked at: the name may have come to name another
-  // one meanwhile (replaced, or made a link elsewhere).
-  platform::EntryInfo opened;
-  if (existed && (platform::failed(out.file->info(opened)) || !opened.sameFileAs(before))) {
-    out.file.reset();
-    return RunError::PathFileAccess;
-  }
-  out.created = !existed;
-  out.lengthBefore = existed && mode != FileMode::Output ? static_cast<std::int64_t>(before.size) : 0;
   return RunError::None;
 }
 
@@ -268,7 +229,7 @@ std::string createWorkFile(const std::string& dir, const std::string& base,
       if (e == RunError::FileExists) continue;  // held by anything: the next name
       if (failed(e)) return e;
       made = name;
-      return fromDos(f.file->close());
+      return fromDos(f.file.close());
     }
     return RunError::FileExists;
   });
@@ -286,11 +247,13 @@ void openWorkFile(const std::string& name, FileMode mode, int number) {
 
 void removeWorkFile(const std::string& name) {
   if (name.empty() || platform::hasWildcards(name)) return;
-  const platform::Location at = platform::drives().resolve(name);
-  platform::EntryInfo info;
-  if (!at || platform::failed(at.fs->stat(at.path, info))) return;
-  if (info.link || info.kind != EntryKind::File) return;
-  (void)at.fs->removeFile(at.path);
+  platform::Machine& m = platform::pc();
+  // Only a regular file that is no link: what DOS opens without following a link.
+  DosFile probe;
+  std::uint16_t action = 0;
+  if (platform::failed(probe.open(m, name, {0x3D, kNoFollow, 0}, action))) return;
+  (void)probe.close();
+  (void)detail::dosDelete(m, name);
 }
 
 void closeFile(int number) {
@@ -302,13 +265,13 @@ void closeFile(int number) {
   auto& files = table(m).files;
   if (!files[number]) return;
   if (files[number]->written && files[number]->durable) {
-    attempt([&] { return files[number] ? fromDos(files[number]->file->sync()) : RunError::None; });
+    attempt([&] { return files[number] ? fromDos(files[number]->file.commit()) : RunError::None; });
   }
   // The handler may have closed the file itself meanwhile.
   if (!files[number]) return;
   const auto f = std::move(files[number]);
   // The handle is gone either way: a failing close cannot be retried.
-  if (const DosError e = f->file->close(); platform::failed(e)) (void)raiseError(fromDos(e));
+  if (const DosError e = f->file.close(); platform::failed(e)) (void)raiseError(fromDos(e));
 }
 
 void closeAll() {
@@ -349,7 +312,7 @@ void putRecord(int number, std::int64_t position, const std::string& bytes) {
     }
     if (failed(f->writeError)) return f->writeError;
     f->written = true;
-    return fromDos(f->file->writeAt(offset0, bytes, done));
+    return fromDos(f->file.write(offset0, bytes, done));
   });
 }
 
@@ -412,13 +375,18 @@ void writeLine(int number, const std::string& text) {
   platform::Machine& m = platform::pc();
   const std::string line = text + "\r\n";
   std::size_t done = 0;
+  OpenFile* f = nullptr;
   attempt([&] {
-    OpenFile* f = nullptr;
     if (const RunError e = lookup(m, number, f); failed(e)) return e;
     if (f->mode != FileMode::Output && f->mode != FileMode::Append) return RunError::BadFileMode;
     f->written = true;
-    return fromDos(f->file->writeAt(0, line, done));
+    return fromDos(f->file.write(f->writeOffset0, line, done));
   });
+  // What reached the file stays there, also when the handler resumed after a failure; the
+  // handler may have closed the file meanwhile.
+  if (done > 0 && lookup(m, number, f) == RunError::None) {
+    f->writeOffset0 += static_cast<std::int64_t>(done);
+  }
 }
 
 bool endOfFile(int number) {
@@ -451,35 +419,26 @@ std::int64_t fileLength(int number) {
   attempt([&] {
     OpenFile* f = nullptr;
     if (const RunError e = lookup(m, number, f); failed(e)) return e;
-    return fromDos(f->file->length(length));
+    return fromDos(f->file.length(length));
   });
   return length;
 }
 
 void deleteFiles(const std::string& pattern) {
-  attempt([&] {
-    const auto [dirName, filePattern] = platform::splitDirectoryAndName(pattern);
-    platform::Location dir;
-    if (const RunError e = locateDirectory(dirName, dir); failed(e)) return e;
-    if (filePattern.empty()) return RunError::FileNotFound;
-    std::vector<platform::DirEntry> entries;
-    if (const DosError e = dir.fs->list(dir.path, entries); platform::failed(e)) return fromDos(e);
-    const auto matches = matchingFiles(entries, filePattern);
-    if (matches.empty()) return RunError::FileNotFound;
-    return removeAll(*dir.fs, dir.path, matches);
-  });
+  platform::Machine& m = platform::pc();
+  attempt([&] { return fromDos(detail::dosDeleteMatching(m, pattern)); });
 }
 
 bool fileExists(const std::string& name) {
   if (name.empty() || platform::hasWildcards(name)) return false;
-  const platform::Location at = platform::drives().resolve(name);
-  platform::EntryInfo info;
-  return at && !platform::failed(at.fs->stat(at.path, info));
+  std::uint16_t attributes = 0;
+  return !platform::failed(detail::dosAttributes(platform::pc(), name, attributes));
 }
 
 void changeDrive(const std::string& text) {
   if (text.empty()) return;
-  attempt([&] { return fromDos(platform::drives().selectDrive(text[0])); });
+  platform::Machine& m = platform::pc();
+  attempt([&] { return fromDos(detail::dosSelectDrive(m, text[0])); });
 }
 
 void changeDirectory(const std::string& path) {

@@ -12,6 +12,12 @@
 // 70 write-protected, 71 drive not ready, 75 access refused or not a regular file,
 // 76 no such directory. Host failures become DOS error codes in platform/dos/dos_errors.hpp, and those these numbers (runErrorFromDos).
 //
+// The files are a DOS program's runtime: every open, read, write, seek, commit, close and
+// delete is a call of interrupt 21h (platform/dos/dos_files.cpp, dos_file_names.cpp), as is
+// a drive change, so that a hook on 21h sees each of them, and an error it answers with is
+// raised as DOS's own. Names go to DOS as they are: one holding a NUL is 64. Positions past
+// 4 GiB work (DOS's 64-bit seek).
+//
 // Only regular files (or symbolic links to them) open: a directory, FIFO, socket or device
 // is 75 and is never opened in a way that could block or wake a device. Writes go straight
 // to the host; closing a file that was written also makes it durable (fsync), and a failure

@@ -1,12 +1,12 @@
 #pragma once
 // The side of files.cpp that the command interpreter's redirections share, so that both
-// open files the same safe way.
+// open files the same safe way, through DOS (dos_calls_internal.hpp).
 #include <cstdint>
 #include <string>
 
+#include "torvane/console/dos_calls_internal.hpp"
 #include "torvane/console/errors.hpp"
 #include "torvane/console/files.hpp"
-#include "torvane/platform/dos/file_system.hpp"
 
 namespace torvane::console::detail {
 
@@ -22,12 +22,10 @@ bool attempt(Step&& step) {
 }
 
 struct NamedFile {
-  platform::FileHandle file;
-  bool created = false;          // the name did not exist before
-  RunError writeError{};         // Random/Binary opened for reading only: what a write raises
-  platform::FileSystem* fs = nullptr;  // where the file lies
-  std::string path;
-  std::int64_t lengthBefore = 0;  // its length when it was opened
+  DosFile file;
+  bool created = false;           // the name did not exist before
+  RunError writeError{};          // Random/Binary opened for reading only: what a write raises
+  std::int64_t lengthBefore = 0;  // Append: its length when it was opened, where writing starts
 };
 
 // How openNamedFile treats the name: `create` a missing file (Output, Append, Random,
@@ -40,10 +38,11 @@ struct OpenRules {
   bool exclusive = false;
 };
 
-// Opens `name` for `mode` as openFile does: only a regular file (or a link to one), looked
-// at before it is opened and again after; Output empties it. Without `create` a name that
-// names no file is 53 in every mode. A name that came to name another file between the
-// look and the open is refused (75). Returns None, or the error with nothing left open.
+// Opens `name` for `mode` as openFile does, through DOS on the current machine: only a
+// regular file (or a link to one), and the file DOS looked at (dos_files.cpp); Output
+// empties it. Without `create` a name that names no file is 53 in every mode. A Random or
+// Binary file that refuses writing opens for reading, and `writeError` says why. Returns
+// None, or the error with nothing left open.
 RunError openNamedFile(const std::string& name, FileMode mode, NamedFile& out,
                        OpenRules rules = {});
 

@@ -287,8 +287,12 @@ TEST_F(DosService, AttributesMapToPermissionsAndTheExtendedAttribute) {
     std::string name;
     std::uint16_t cx, ax;
   };
+  // Longer than the 127 bytes the function reads, though its first 127 name the file.
+  std::string tooLong = (dir.path() / "save.dat").string();
+  tooLong += std::string(127 - tooLong.size(), ' ') + "x";
   const Failure failures[] = {
-      {name, 0x10, 5},  // the directory bit cannot be set
+      {tooLong, 0x21, 0x7B},  // refused, never cut to a name of another file
+      {name, 0x10, 5},        // the directory bit cannot be set
       {name, 0x08, 5},
       {dir.str() + "/none.dat", 0x20, 2},
       {dir.str() + "/nodir/x.dat", 0x20, 3},

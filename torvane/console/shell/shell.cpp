@@ -9,8 +9,8 @@
 #include "torvane/console/files_internal.hpp"
 #include "torvane/console/shell/shell_commands.hpp"
 #include "torvane/console/shell/shell_parser.hpp"
-#include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/devices/machine.hpp"
+#include "torvane/platform/dos/dos_names.hpp"
 #include "torvane/platform/machine/unwind.hpp"
 
 namespace torvane::console {
@@ -54,13 +54,13 @@ bool readRedirection(const std::string& name, std::string& text) {
     if (const RunError e = detail::openNamedFile(name, FileMode::Input, f); failed(e)) return e;
     text.clear();
     std::int64_t length = 0;
-    if (const auto e = f.file->length(length); platform::failed(e)) return runErrorFromDos(e);
+    if (const auto e = f.file.length(length); platform::failed(e)) return runErrorFromDos(e);
     if (length > static_cast<std::int64_t>(kLongestRedirection)) return RunError::OutOfMemory;
-    std::string chunk(64 * 1024, '\0');
+    std::string chunk(detail::kTransferBytes, '\0');
     for (;;) {
       std::size_t got = 0;
       const auto offset0 = static_cast<std::int64_t>(text.size());
-      if (const auto e = f.file->readAt(offset0, chunk, got); platform::failed(e)) {
+      if (const auto e = f.file.read(offset0, chunk, got); platform::failed(e)) {
         std::string().swap(text);
         return runErrorFromDos(e);
       }
@@ -71,7 +71,7 @@ bool readRedirection(const std::string& name, std::string& text) {
       }
       text.append(chunk, 0, got);
     }
-    return runErrorFromDos(f.file->close());
+    return runErrorFromDos(f.file.close());
   });
 }
 
@@ -86,10 +86,12 @@ class OutputRedirection {
       nul_ = true;
       return true;
     }
+    name_ = name;
     const FileMode mode = append ? FileMode::Append : FileMode::Output;
     detail::OpenRules rules;
     rules.noFollow = true;
     ok_ = detail::attempt([&] { return detail::openNamedFile(name, mode, file_, rules); });
+    offset0_ = file_.lengthBefore;
     return ok_;
   }
 
@@ -97,16 +99,16 @@ class OutputRedirection {
   bool write(const std::string& text) {
     if (nul_ || !ok_) return ok_;
     std::size_t done = 0;
-    ok_ = detail::attempt([&] { return runErrorFromDos(file_.file->writeAt(0, text, done)); });
+    ok_ = detail::attempt([&] { return runErrorFromDos(file_.file.write(offset0_, text, done)); });
+    offset0_ += static_cast<std::int64_t>(done);
     return ok_;
   }
 
   // Gives the file back. False when that failed and the handler resumed.
   bool close() {
-    if (nul_ || !file_.file) return ok_;
+    if (nul_ || !file_.file.isOpen()) return ok_;
     // The handle is gone after a close, whatever it said.
-    const auto closed = file_.file->close();
-    file_.file.reset();
+    const auto closed = file_.file.close();
     if (!ok_) return false;
     ok_ = detail::attempt([&] { return runErrorFromDos(closed); });
     return ok_;
@@ -115,26 +117,33 @@ class OutputRedirection {
   // The command was stopped: no half-written output stays. A file this redirection made is
   // removed; one it emptied stays empty; one it appended to is cut back to its old length.
   void abandon() {
-    if (nul_ || !file_.file) return;
-    platform::EntryInfo opened;
-    const bool known = !platform::failed(file_.file->info(opened));
-    if (!file_.created) {
+    if (nul_ || !file_.file.isOpen()) return;
+    detail::FileIdentity opened;
+    const bool known = !platform::failed(file_.file.identity(opened));
+    std::int64_t length = 0;
+    if (!file_.created && !platform::failed(file_.file.length(length)) &&
+        length > file_.lengthBefore) {
       // Whatever the old length was, the file is cut back to it; a failure leaves the
       // partial text, which the stopped command's "^C" explains.
-      (void)file_.file->truncate(file_.lengthBefore);
+      (void)file_.file.setLength(file_.lengthBefore);
     }
-    (void)file_.file->close();
-    file_.file.reset();
+    (void)file_.file.close();
     if (!file_.created || !known) return;
-    // Only the file made here, if the name still names it.
-    platform::EntryInfo now;
-    if (!platform::failed(file_.fs->stat(file_.path, now)) && !now.link && now.sameFileAs(opened)) {
-      (void)file_.fs->removeFile(file_.path);
-    }
+    // Only the file made here, if the name still names it (and is no link).
+    platform::Machine& m = platform::pc();
+    detail::DosFile now;
+    std::uint16_t action = 0;
+    if (platform::failed(now.open(m, name_, {0x3D, detail::kNoFollow, 0}, action))) return;
+    detail::FileIdentity there;
+    const bool same = !platform::failed(now.identity(there)) && there == opened;
+    (void)now.close();
+    if (same) (void)detail::dosDelete(m, name_);
   }
 
  private:
+  std::string name_;
   detail::NamedFile file_;
+  std::int64_t offset0_ = 0;  // where the next text goes
   bool nul_ = false;
   bool ok_ = true;
 };

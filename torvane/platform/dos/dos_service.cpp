@@ -1,8 +1,10 @@
-#include "torvane/platform/dos/dos_internal.hpp"
-#include "torvane/platform/dos/file_attributes.hpp"
-#include "torvane/platform/dos/drives.hpp"
+// Interrupt 21h: the dispatcher, and the functions on drives, directories, the DTA and
+// attributes. The handle functions are in dos_files.cpp, delete and rename in
+// dos_file_names.cpp, the directory search in dos_find.cpp.
 #include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/dos/dos_internal.hpp"
+#include "torvane/platform/dos/drives.hpp"
+#include "torvane/platform/dos/file_attributes.hpp"
 
 namespace torvane::platform {
 
@@ -14,9 +16,15 @@ void reportResult(Registers& r, DosError error) {
 }
 
 std::string nameAtDsDx(const Machine& m, const Registers& r) {
-  std::string name = m.memory.readAsciiz(r.ds, r.dx, kMaxDosName);
+  std::string name = m.memory.readAsciiz(r.ds, r.dx, kMaxDosName + 1);
+  if (name.size() > kMaxDosName) return {};  // cut, it could name another file
   name.erase(name.find_last_not_of(' ') + 1);
   return name;
+}
+
+bool longNameAt(const Machine& m, std::uint16_t segment, std::uint16_t offset, std::string& name) {
+  name = m.memory.readAsciiz(segment, offset, kMaxLongName + 1);
+  return name.size() <= kMaxLongName;
 }
 
 namespace {
@@ -65,21 +73,50 @@ void getDta(Machine& m, Registers& r) {
   r.bx = dosState(m).dta.offset;
 }
 
-// 4300h / 4301h: the attributes (CX) of the file named at DS:DX.
-void fileAttributes(Machine& m, Registers& r) {
-  const Location file = drives(m).resolve(nameAtDsDx(m, r));
+// Get (`set` false) or set the attributes (CX) of the file `name`.
+void attributesOf(Machine& m, Registers& r, const std::string& name, bool set) {
+  const Location file = drives(m).resolve(name);
   if (!file) return reportResult(r, file.error);
-  if (r.al() == 0x00) {
+  if (!set) {
     EntryInfo info;
     const DosError e = file.fs->stat(file.path, info);
     if (!failed(e)) r.cx = info.attributes;
     return reportResult(r, e);
   }
-  if (r.al() == 0x01) {
-    if (r.cx > 0xFF) return reportResult(r, DosError::AccessDenied);
-    return reportResult(r, file.fs->setAttributes(file.path, static_cast<std::uint8_t>(r.cx)));
+  if (r.cx > 0xFF) return reportResult(r, DosError::AccessDenied);
+  reportResult(r, file.fs->setAttributes(file.path, static_cast<std::uint8_t>(r.cx)));
+}
+
+// 4300h / 4301h: the attributes (CX) of the file named at DS:DX (trailing blanks removed).
+void fileAttributes(Machine& m, Registers& r) {
+  if (r.al() > 0x01) return reportResult(r, DosError::InvalidFunction);
+  attributesOf(m, r, nameAtDsDx(m, r), r.al() == 0x01);
+}
+
+// 7143h: BL 00h get, 01h set the attributes (CX) of the file named at DS:DX, the name as it
+// is, blanks and all, up to kMaxLongName bytes.
+void longFileAttributes(Machine& m, Registers& r) {
+  std::string name;
+  if (!longNameAt(m, r.ds, r.dx, name)) return reportResult(r, DosError::InvalidName);
+  if (r.bl() > 0x01) return reportResult(r, DosError::InvalidFunction);
+  attributesOf(m, r, name, r.bl() == 0x01);
+}
+
+// 71h: the long-name functions, by AL. One that this DOS does not have answers AX = 7100h
+// with carry, as a DOS without them does.
+void longNameFunctions(Machine& m, Registers& r) {
+  // clang-format off
+  switch (r.al()) {
+    case 0x41: return deleteMatching(m, r);      // delete, a pattern too
+    case 0x42: return longSeek(m, r);            // 64-bit seek
+    case 0x43: return longFileAttributes(m, r);  // get / set attributes
+    case 0xA6: return handleInformation(m, r);   // file information by handle
+    default:
+      r.ax = 0x7100;
+      r.setCarry(true);
+      return;
   }
-  reportResult(r, DosError::InvalidFunction);
+  // clang-format on
 }
 
 }  // namespace
@@ -94,10 +131,22 @@ void dosService(Machine& m, Registers& r) {
     case 0x2F: return getDta(m, r);               // get disk transfer area
     case 0x30: return dosVersion(m, r);           // DOS version
     case 0x3B: return changeDirectory(m, r);      // change directory
+    case 0x3C: return createFile(m, r);           // create or empty a file
+    case 0x3D: return openFile(m, r);             // open a file
+    case 0x3E: return closeFile(m, r);            // close a handle
+    case 0x3F: return readFile(m, r);             // read
+    case 0x40: return writeFile(m, r);            // write, or set the length
+    case 0x41: return deleteFile(m, r);           // delete a file
+    case 0x42: return seekFile(m, r);             // move the file pointer
     case 0x43: return fileAttributes(m, r);       // get (AL 0) / set (AL 1) attributes
     case 0x47: return getCurrentDirectory(m, r);  // get current directory
     case 0x4E: return findFirst(m, r);            // find first
     case 0x4F: return findNext(m, r);             // find next
+    case 0x56: return renameFile(m, r);           // rename
+    case 0x5B: return createNewFile(m, r);        // create a new file
+    case 0x68: return commitFile(m, r);           // commit a file
+    case 0x6C: return extendedOpen(m, r);         // extended open or create
+    case 0x71: return longNameFunctions(m, r);    // long-name functions
     default: return;                              // unknown: no change
   }
   // clang-format on
