@@ -65,8 +65,13 @@ function write(bytes) {
   });
 }
 
+// What the widget sends before the program is there waits for it.
+let program = null;
+const early = [];
+term.onData((data) => (program ? program.torvaneInput(data) : early.push(data)));
+
 try {
-  const program = await createGallery({
+  program = await createGallery({
     torvaneWrite: write,
     // After what was written before, as the program's frames expect.
     torvaneRows: (rows) => term.write('', () => term.resize(80, rows)),
@@ -75,7 +80,7 @@ try {
     printErr: (text) => console.error(text),
     onAbort: (what) => failed(what),
   });
-  term.onData((data) => program.torvaneInput(data));
+  for (const data of early.splice(0)) program.torvaneInput(data);
   term.focus();
 } catch (e) {
   failed(e && e.message ? e.message : String(e));

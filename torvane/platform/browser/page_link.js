@@ -21,7 +21,9 @@ mergeInto(LibraryManager.library, {
     input: function(data) {
       if (!TorvanePage.encoder) TorvanePage.encoder = new TextEncoder();
       TorvanePage.chunks.push(TorvanePage.encoder.encode(data));
-      TorvanePage.wake();
+      // The program goes on once the widget's handler that called this has returned, not
+      // inside it (before the browser draws, all the same).
+      queueMicrotask(TorvanePage.wake);
     },
     wake: function() {
       if (TorvanePage.timer !== null) {
