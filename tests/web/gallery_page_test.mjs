@@ -130,6 +130,73 @@ step('the scan finds the new disk empty', async (page) => {
   await page.waitForText('Esc Quit');
 });
 
+step('Print Screen appends to PRN.TXT, and the page shows the file', async (page) => {
+  assert.equal(await page.evaluate('document.getElementById("printer").hidden'), true);
+  await page.key('9');
+  await page.waitForText('P raises interrupt 05h as the Print Screen key does');
+  await page.key('P');
+  await page.waitForText('printed: ');
+  await expectShown(page, ['printer file              /demo/PRN.TXT']);
+  assert.equal(await page.evaluate('document.getElementById("printer").hidden'), false);
+  const printed = await page.evaluate('document.getElementById("printout").textContent');
+  assert.ok(printed.startsWith(' Print screen: the redirect over the interrupt vector table\n'),
+            `the printout:\n${printed}`);
+  assert.ok(printed.includes('P raises interrupt 05h as the Print Screen key does'), printed);
+  await page.key('Escape');
+  await page.waitForText('Esc Quit');
+});
+
+step('a 43-line desktop makes the widget 43 lines high, and 25 again after it', async (page) => {
+  await page.key('6');
+  const views = ['paintDesktop(1): 25 lines, blue', 'paintDesktop(2): 25 lines, black',
+    'paintDesktop(3): 43 lines, blue', 'paintDesktop(4): 43 lines, black'];
+  for (let i = 0; i < views.length; ++i) {
+    if (i > 0) await page.key(' ');
+    await page.waitForText(views[i]);
+    assert.equal(await page.evaluate('torvanePage.term.rows'), i < 2 ? 25 : 43, views[i]);
+  }
+  await expectShown(page, ['the screen has 43 lines now', 'the last one is row 43']);
+  assert.match(await page.row(43), /^ Space or Enter: next desktop/);
+  await page.key('Escape');
+  await page.waitForText('Esc Quit');
+  assert.equal(await page.evaluate('torvanePage.term.rows'), 25);
+});
+
+step('a paste reaches a field as text', async (page) => {
+  await page.key('I');
+  await page.waitForText(' Zahl: 1193046');
+  await page.evaluate('torvanePage.term.paste("-12345")');
+  await page.waitForText(' Zahl: -12345');
+  await page.key('Enter');
+  await page.waitForText('oktal:       37777747707');
+  await page.key('Escape');
+  await page.waitForText('Esc Quit');
+});
+
+step('Ctrl+C stops a command of the interpreter, the dialog goes on', async (page) => {
+  await page.key('L');
+  await page.waitForText('< Starten >');
+  await page.clickText('< Starten >');
+  await page.waitForText('Neue Diskette in Laufwerk A: einlegen');
+  await page.key('c', { ctrl: true });
+  await page.waitForText('< Starten >');
+  await page.key('Escape');
+  await page.waitForText('Wirklich beenden?');
+  await page.clickText('< Ja >');
+  await page.waitForText('Format dialog: nothing formatted, dir of A:');
+  await expectShown(page, ['Datenträger in Laufwerk A ist WEBSEITE']);
+  await page.key('Enter');
+  await page.waitForText('Esc Quit');
+});
+
+step('Ctrl+C at the menu ends the gallery, a click starts it again', async (page) => {
+  await page.key('c', { ctrl: true });
+  await page.waitForText('The gallery has ended.');
+  await expectShown(page, ['Ctrl+C stopped it, as on a terminal.']);
+  await page.click(12, 40);
+  await page.waitForText('Esc Quit');
+});
+
 step('Escape ends the gallery, a key starts it again', async (page) => {
   await page.key('Escape');
   await page.waitForText('The gallery has ended.');
