@@ -72,6 +72,7 @@ term.onData((data) => (program ? program.torvaneInput(data) : early.push(data)))
 
 try {
   program = await createGallery({
+    thisProgram: 'torvane-gallery',  // the name its messages start with
     torvaneWrite: write,
     // After what was written before, as the program's frames expect.
     torvaneRows: (rows) => term.write('', () => term.resize(80, rows)),
