@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # The fuzz targets need clang; `make test` runs them when it is there.
 FUZZ_CXX ?= $(shell command -v clang++ || command -v clang++-14)
 
-.PHONY: all build deps run test fuzz-test gallery keys package clean
+.PHONY: all build deps run test fuzz-test web web-test gallery keys package clean
 
 all: build
 
@@ -29,6 +29,8 @@ test: deps
 	@$(MAKE) --no-print-directory build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz-test
+	@if [ -f build-web/build.ninja ]; then $(MAKE) --no-print-directory web-test; \
+	else echo "web page test skipped: no web build (make web makes it)"; fi
 
 # Each fuzz target for a few seconds over its seed corpus (at most 4 at once).
 fuzz-test:
@@ -39,6 +41,16 @@ else
 	cmake --build build-fuzz -j $(JOBS)
 	ctest --test-dir build-fuzz --output-on-failure -j 4
 endif
+
+# The gallery as a web page in build-web/site/ (preset web, with Emscripten); `make test`
+# runs its test in Chromium whenever this build is there.
+web: deps
+	@[ -f build-web/build.ninja ] || cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+web-test:
+	cmake --build --preset web -j $(JOBS)
+	ctest --preset web
 
 gallery: deps
 	@$(call program,torvane-gallery)
@@ -57,4 +69,4 @@ package: deps
 	cd build-package && cpack
 
 clean:
-	rm -rf build build-fuzz build-package
+	rm -rf build build-fuzz build-package build-web

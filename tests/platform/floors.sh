@@ -12,7 +12,7 @@ floor() {
     bios) echo 2 ;;
     dos) echo 3 ;;
     display | ansi) echo 4 ;;
-    terminal | headless) echo 5 ;;
+    terminal | headless | browser) echo 5 ;;
     *) echo 99 ;;
   esac
 }

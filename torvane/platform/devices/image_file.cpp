@@ -25,6 +25,18 @@ int retried(Call call) {
   }
 }
 
+// Room for the first `bytes` bytes of the file, as fallocate(2) gives it. Emscripten's C
+// library has no fallocate: there the page's in-memory files get their room from the
+// writes, as on a file system that cannot allocate ahead (EOPNOTSUPP).
+int allocate([[maybe_unused]] int fd, [[maybe_unused]] off_t bytes) {
+#ifdef __EMSCRIPTEN__
+  errno = EOPNOTSUPP;
+  return -1;
+#else
+  return ::fallocate(fd, 0, 0, bytes);
+#endif
+}
+
 bool allZero(const std::uint8_t* p, std::size_t n) {
   return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0);
 }
@@ -43,20 +55,26 @@ int writeZeros(int fd, off_t from, off_t to) {
 }
 
 // [from, to) inside the file reads as zeros afterwards: the file system zeroes the range
-// where it can (no data written), else the zeros are written.
+// where it can (no data written), else the zeros are written. A C library without the
+// flag (Emscripten's) always writes them.
 int zeroRange(int fd, off_t from, off_t to) {
   if (to <= from) return 0;
+#ifdef FALLOC_FL_ZERO_RANGE
   if (retried([&] {
         return ::fallocate(fd, FALLOC_FL_ZERO_RANGE | FALLOC_FL_KEEP_SIZE, from, to - from);
       }) == 0) {
     return 0;
   }
+#endif
   return writeZeros(fd, from, to);
 }
 
 // The holes of [0, end) filled with written zeros: a file system that cannot allocate
-// blocks ahead of time still has them afterwards.
-int fillHoles(int fd, off_t end) {
+// blocks ahead of time still has them afterwards. A C library that cannot seek to holes
+// (Emscripten's, whose in-memory files have none) leaves the file as it is, as when the
+// file system cannot tell them.
+int fillHoles([[maybe_unused]] int fd, [[maybe_unused]] off_t end) {
+#if defined(SEEK_HOLE) && defined(SEEK_DATA)
   for (off_t at = 0; at < end;) {
     const off_t hole = ::lseek(fd, at, SEEK_HOLE);
     if (hole < 0 || hole >= end) return 0;  // none (or holes cannot be told)
@@ -65,6 +83,7 @@ int fillHoles(int fd, off_t end) {
     if (const int e = writeZeros(fd, hole, data); e != 0) return e;
     at = data;
   }
+#endif
   return 0;
 }
 
@@ -113,7 +132,7 @@ int reserveByWriting(int fd, off_t oldSize, off_t bytes) {
 }
 
 int reserve(int fd, off_t oldSize, off_t bytes) {
-  const int e = retried([&] { return ::fallocate(fd, 0, 0, bytes); });
+  const int e = retried([&] { return allocate(fd, bytes); });
   if (e == 0) return 0;
   if (noRoom(e)) return undoGrowth(fd, oldSize, e);
   return reserveByWriting(fd, oldSize, bytes);  // not supported here (or refused otherwise)

@@ -192,8 +192,8 @@ class Fat12File final : public OpenedFile {
     if (offset0 < 0) return DosError::InvalidParameter;
     const Core::Node& n = *node_;
     if (static_cast<std::uint64_t>(offset0) >= n.size || into.empty()) return DosError::None;
-    const std::size_t bytes =
-        std::min<std::uint64_t>(into.size(), n.size - static_cast<std::uint64_t>(offset0));
+    const auto bytes = static_cast<std::size_t>(
+        std::min<std::uint64_t>(into.size(), n.size - static_cast<std::uint64_t>(offset0)));
     if (const DosError e = core_->volume.readData(n.chain, static_cast<std::uint64_t>(offset0),
                                              reinterpret_cast<std::uint8_t*>(into.data()), bytes);
         failed(e)) {

@@ -175,7 +175,8 @@ DosError Fat12Volume::cutChain(const std::vector<std::uint32_t>& chain, std::siz
 std::uint32_t Fat12Volume::sectorOfFile(const std::vector<std::uint32_t>& chain,
                                         std::uint64_t sector) const {
   const std::uint32_t spc = layout_.sectorsPerCluster;
-  return layout_.firstSectorOf(chain[sector / spc]) + static_cast<std::uint32_t>(sector % spc);
+  return layout_.firstSectorOf(chain[static_cast<std::size_t>(sector / spc)]) +
+         static_cast<std::uint32_t>(sector % spc);
 }
 
 DosError Fat12Volume::transferData(const std::vector<std::uint32_t>& chain, std::uint64_t offset0,

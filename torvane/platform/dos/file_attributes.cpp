@@ -11,14 +11,38 @@
 namespace torvane::platform {
 
 namespace {
-constexpr const char* kXattrName = "user.DOSATTRIB";
+[[maybe_unused]] constexpr const char* kXattrName = "user.DOSATTRIB";
+
+// The extended attribute's value, read and written. Emscripten's C library has no extended
+// attributes: there the page's in-memory file system answers as a file system that keeps
+// none (ENOTSUP).
+ssize_t readAttribute(const std::string& hostPath, char* value, std::size_t size) {
+#ifdef __EMSCRIPTEN__
+  (void)hostPath, (void)value, (void)size;
+  errno = ENOTSUP;
+  return -1;
+#else
+  return getxattr(hostPath.c_str(), kXattrName, value, size);
+#endif
+}
+
+int writeAttribute(const std::string& hostPath, const char* value, std::size_t size) {
+#ifdef __EMSCRIPTEN__
+  (void)hostPath, (void)value, (void)size;
+  errno = ENOTSUP;
+  return -1;
+#else
+  return setxattr(hostPath.c_str(), kXattrName, value, size, 0);
+#endif
+}
+
 constexpr std::uint8_t kKeptBits = attr::kHidden | attr::kSystem | attr::kArchive;
 
 // The bits kept in the extended attribute, or the default when it is absent or unreadable.
 std::uint8_t storedBits(const std::string& hostPath, bool directory) {
   const std::uint8_t fallback = directory ? 0 : attr::kArchive;
   char value[16] = {};
-  const ssize_t n = getxattr(hostPath.c_str(), kXattrName, value, sizeof value - 1);
+  const ssize_t n = readAttribute(hostPath, value, sizeof value - 1);
   if (n <= 0) return fallback;
   char* end = nullptr;
   const unsigned long bits = std::strtoul(value, &end, 16);
@@ -65,7 +89,7 @@ DosError setDosAttributes(const std::string& hostPath, std::uint8_t attributes) 
   if ((current & mask) == wanted) return DosError::None;
   char value[8];
   std::snprintf(value, sizeof value, "0x%02X", wanted);
-  if (setxattr(hostPath.c_str(), kXattrName, value, 4, 0) != 0) {
+  if (writeAttribute(hostPath, value, 4) != 0) {
     if (errno == ENOTSUP) return DosError::None;  // the file system keeps no such bits
     return dosErrorFromLastErrno();
   }

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -31,23 +30,29 @@ std::int64_t realNow_ns() {
   return nanoseconds(t);
 }
 
+// The numbers statfs gives the file systems that stamp changes to the nanosecond from the
+// kernel's clock (the kernel's own, as linux/magic.h has them; a C library without that
+// header, as Emscripten's, reports none of them).
+constexpr unsigned long kFineClockFileSystems[] = {
+    0xEF53,      // ext2, ext3, ext4
+    0x01021994,  // tmpfs
+    0x9123683E,  // btrfs
+    0x58465342,  // xfs
+    0xF2F52010,  // f2fs
+    0x794C7630,  // overlayfs
+};
+
 // How far back a change must lie before a listing read after it may be kept: the file
 // systems that stamp changes to the nanosecond from the kernel's clock need no more than
 // its tick; on any other the clock may be coarser (FAT: two seconds) or another machine's.
 std::int64_t safeWindow_ns(int fd) {
   struct statfs fs {};
   if (::fstatfs(fd, &fs) != 0) return kCoarseWindow_ns;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
-    case TMPFS_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case XFS_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
-      return kFineWindow_ns;
-    default:
-      return kCoarseWindow_ns;
-  }
+  const auto type = static_cast<unsigned long>(fs.f_type);
+  return std::find(std::begin(kFineClockFileSystems), std::end(kFineClockFileSystems), type) !=
+                 std::end(kFineClockFileSystems)
+             ? kFineWindow_ns
+             : kCoarseWindow_ns;
 }
 
 DosError directoryError() {

@@ -424,9 +424,17 @@ DosError HostFileSystem::removeFile(const std::string& path) {
 
 DosError HostFileSystem::rename(const std::string& from, const std::string& to) {
   // An existing name is never replaced.
+#ifdef __EMSCRIPTEN__
+  // The page's in-memory file system has no rename that refuses an existing name; it is
+  // this program's alone, so nothing can take the name between the look and the rename.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) return DosError::AccessDenied;
+  if (::rename(from.c_str(), to.c_str()) == 0) return DosError::None;
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
     return DosError::None;
   }
+#endif
   return errno == EEXIST ? DosError::AccessDenied : dosErrorFromLastErrno();
 }
 
@@ -445,7 +453,8 @@ DosError HostFileSystem::space(std::uint64_t& freeBytes, std::uint64_t& totalByt
 std::uint32_t HostFileSystem::serialNumber() {
   struct statvfs vfs {};
   if (::statvfs(root_.c_str(), &vfs) != 0) return 0;
-  return static_cast<std::uint32_t>(vfs.f_fsid ^ (vfs.f_fsid >> 32));
+  const auto id = static_cast<std::uint64_t>(vfs.f_fsid);  // 32 bits on wasm32
+  return static_cast<std::uint32_t>(id ^ (id >> 32));
 }
 
 
