@@ -35,9 +35,16 @@ for path in "${shown[@]}"; do
     failures=$((failures + 1))
   fi
 done
+# Looked up in the list itself: a pipe into grep -q would die of SIGPIPE under pipefail
+# whenever grep stops reading early.
+is_shown() {
+  local s
+  for s in "${shown[@]}"; do [ "$s" = "$1" ] && return 0; done
+  return 1
+}
 for file in "$source"/docs/screenshots/*.svg; do
   path="docs/screenshots/$(basename "$file")"
-  if ! printf '%s\n' "${shown[@]}" | grep -qxF "$path"; then
+  if ! is_shown "$path"; then
     echo "FAIL $path is not shown in the README"
     failures=$((failures + 1))
   fi
