@@ -31,7 +31,7 @@ struct MachineOptions {
   struct FolderDrive {
     /// The drive letter, D..Z.
     char letter = 'D';
-    /// The host folder that is the drive's root.
+    /// The host folder that is the drive's root: an absolute path.
     std::string hostFolder;
   };
   /// The folder drives.
