@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The documentation's screenshots are the gallery's own: every picture that the README
-# (docs/screenshots/NAME.svg) or the reference (docs/reference/*.dox: \image html NAME.svg) shows must be the file
+# (docs/screenshots/NAME.svg), the guide (docs/guide.md: screenshots/NAME.svg) or the
+# reference (docs/reference/*.dox: \image html NAME.svg) shows must be the file
 # docs/screenshots/NAME.svg, and that file must be NAME.svg as `torvane-gallery --export`
 # writes it now; every picture in docs/screenshots must be shown somewhere. With
 # TORVANE_UPDATE_GOLDEN=1 the export's files are copied over docs/screenshots instead.
@@ -29,6 +30,7 @@ shown() {
 }
 all=()
 for spec in "README.md|docs/screenshots/[A-Za-z0-9._-]+\.svg" \
+            "docs/guide.md|\(screenshots/[A-Za-z0-9._-]+\.svg" \
             "docs/reference/*.dox|\\\\image html [A-Za-z0-9._-]+\.svg"; do
   document="${spec%%|*}" pattern="${spec#*|}"
   if ! names=$(shown "$document" "$pattern"); then
@@ -55,7 +57,7 @@ done
 for file in "$source"/docs/screenshots/*.svg; do
   name=$(basename "$file")
   if ! printf '%s\n' "${all[@]}" | grep -qxF "$name"; then
-    echo "FAIL docs/screenshots/$name is shown nowhere (README, reference)"
+    echo "FAIL docs/screenshots/$name is shown nowhere (README, guide, reference)"
     failures=$((failures + 1))
   fi
 done
