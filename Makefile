@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # The fuzz targets need clang; `make test` runs them when it is there.
 FUZZ_CXX ?= $(shell command -v clang++ || command -v clang++-14)
 
-.PHONY: all build deps run test fuzz-test web web-test gallery keys package clean
+.PHONY: all build deps run test fuzz-test web web-test gallery keys docs package clean
 
 all: build
 
@@ -57,6 +57,12 @@ gallery: deps
 
 keys: deps
 	@$(call program,torvane-keys)
+
+# The reference in build/docs/html (index.html): Doxygen over the installed headers, one page
+# per operation group; any warning fails it (docs/make_reference.sh).
+VERSION = $(shell awk '/^project.torvane VERSION/ { print $$3 }' CMakeLists.txt)
+docs: deps
+	docs/make_reference.sh . build/docs $(VERSION)
 
 # The Debian packages torvane and torvane-dev in build-package/packages/: a build of its own
 # for /usr, with Debian's compiler and linker flags (hardening included).

@@ -54,20 +54,28 @@ bool changeDirectoryTo(const std::string& path) {
 
 // While it lives, the current directory is one that holds EINFELD.DAT and einknopf.dat:
 // the current one when it has them, else the build tree's examples/forms. Goes back to
-// the directory it started in.
+// the drive and directories it started with.
 class ExampleFiles {
  public:
   ExampleFiles() : previous_(console::currentDirectory()) {
     found_ = fileHere(toolkit::kFieldFileName) && fileHere(toolkit::kButtonFileName);
 #ifdef TORVANE_EXAMPLE_FORMS_DIR
-    if (!found_ && changeDirectoryTo(TORVANE_EXAMPLE_FORMS_DIR)) {
+    if (!found_) {
+      // The build tree is a host path, which lies on C: whatever drive is current (the
+      // export's is D:): C: must be the current drive for the files to be found there.
+      console::changeDrive("C");
+      previousOnC_ = console::currentDirectory();
       moved_ = true;
-      found_ = fileHere(toolkit::kFieldFileName) && fileHere(toolkit::kButtonFileName);
+      if (changeDirectoryTo(TORVANE_EXAMPLE_FORMS_DIR)) {
+        found_ = fileHere(toolkit::kFieldFileName) && fileHere(toolkit::kButtonFileName);
+      }
     }
 #endif
   }
   ~ExampleFiles() {
-    if (moved_) changeDirectoryTo(previous_);
+    if (!moved_) return;
+    changeDirectoryTo(previousOnC_);
+    console::changeDrive(previous_);
   }
   ExampleFiles(const ExampleFiles&) = delete;
   ExampleFiles& operator=(const ExampleFiles&) = delete;
@@ -86,6 +94,7 @@ class ExampleFiles {
 
  private:
   std::string previous_;
+  std::string previousOnC_;
   bool found_ = false;
   bool moved_ = false;
 };

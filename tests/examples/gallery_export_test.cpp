@@ -68,6 +68,9 @@ TEST(GalleryExport, WritesTheMenuAndEveryScreenWithItsFurtherViews) {
       {"06-desktops-25-and-43-lines-3.svg", "height=\"688\""},  // 43 lines
       {"06-desktops-25-and-43-lines-3.svg", ">paintDesktop(3):</text>"},
       {"10-message-box-2.svg", ">Wiederholen</text>"},
+      // The example form and buttons are found from the export's drive D: too.
+      {"12-buttons.svg", ">Newsletter</text>"},
+      {"13-form-from-einfeld-dat.svg", ">Stammkunde</text>"},
       {"14-error-texts.svg", ">Weiter</text>"},
       // The file screens with their results, on the export's own drive D:.
       {"15-directory-tree-2.svg", ">SCHACH</text>"},

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "torvane/platform/dos/drives.hpp"
+#include "torvane/platform/headless/headless.hpp"
+
 namespace torvane::program {
 namespace {
 
@@ -146,6 +149,32 @@ TEST(MachineOptions, OptionsAndVariablesBecomeTheMachinesOptions) {
   EXPECT_FALSE(m.floppyA->writeProtected);
   EXPECT_TRUE(m.floppyB->writeProtected);
   EXPECT_FALSE(out.options.mousePointer);
+  std::filesystem::remove_all(folder);
+}
+
+// A folder given relative to the directory the program starts in becomes the absolute
+// folder the machine mounts (the platform mounts none other), by option and by variable.
+TEST(MachineOptions, ARelativeFolderIsMountedFromTheStartingDirectory) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("torvane-machine-relative-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "d");
+  std::filesystem::create_directories(folder / "z");
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  MachineEnvironment environment;
+  ::setenv("TORVANE_DRIVE_Z", "z", 1);
+  const Outcome out = takeMachineOptionsOf({"--drive", "D:=d"});
+  std::filesystem::current_path(previous);
+  ASSERT_EQ(out.status, std::nullopt) << out.message;
+  const auto& drives = out.options.machine.folderDrives;
+  ASSERT_EQ(drives.size(), 2u);
+  EXPECT_EQ(drives[0].hostFolder, (folder / "d").string());
+  EXPECT_EQ(drives[1].hostFolder, (folder / "z").string());
+  {
+    platform::Headless pc({.machine = out.options.machine});  // elsewhere now: still mounted
+    EXPECT_NE(platform::drives(pc.machine()).fileSystem('D'), nullptr);
+    EXPECT_NE(platform::drives(pc.machine()).fileSystem('Z'), nullptr);
+  }
   std::filesystem::remove_all(folder);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace torvane::program {
@@ -67,6 +68,13 @@ bool isFolder(const char* path) {
   struct stat st {};
   return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
+// A folder drive is mounted by its absolute path (the platform takes no other): a relative
+// one is made absolute here, against the directory the program was started in.
+std::string absoluteFolder(const std::string& folder) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+  return ec ? folder : absolute.string();
+}
 char upperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The refusals, the same for an option and for the environment variable it stands for.
@@ -101,7 +109,7 @@ std::optional<int> readMachineEnvironment(std::string_view name, platform::Machi
     const std::string folder = variable(std::string("TORVANE_DRIVE_") + drive);
     if (folder.empty()) continue;
     if (!isFolder(folder.c_str())) return fail(name, noFolder(folder, drive), 2);
-    m.folderDrives.push_back({drive, folder});
+    m.folderDrives.push_back({drive, absoluteFolder(folder)});
   }
   return std::nullopt;
 }
@@ -133,7 +141,7 @@ std::optional<int> takeMachineOptions(int& argc, char** argv, std::string_view n
       const std::string folder(mount.substr(3));
       if (!isFolder(folder.c_str())) return fail(name, noFolder(folder, letter), 2);
       std::erase_if(m.folderDrives, [&](const auto& f) { return f.letter == letter; });
-      m.folderDrives.push_back({letter, folder});
+      m.folderDrives.push_back({letter, absoluteFolder(folder)});
     } else {
       argv[kept++] = argv[i];
     }

@@ -1,9 +1,13 @@
 #pragma once
-// The test kit as GoogleTest assertions, for tests that use GoogleTest (the kit itself
-// needs no test framework: golden_screen.hpp).
-//
-//   EXPECT_SCREEN(pc, "golden/menu.txt");                      // the text
-//   EXPECT_SCREEN(pc, "golden/menu.txt", testkit::Compare::TextAndAttributes);
+/// \file
+/// \ingroup testkit
+/// The test kit as GoogleTest assertions, for tests that use GoogleTest (the kit itself
+/// needs no test framework: golden_screen.hpp).
+///
+/// \code
+///   EXPECT_SCREEN(pc, "golden/menu.txt");                      // the text
+///   EXPECT_SCREEN(pc, "golden/menu.txt", testkit::Compare::TextAndAttributes);
+/// \endcode
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,8 +16,10 @@
 #include "torvane/testkit/golden_screen.hpp"
 
 namespace torvane::testkit {
+/// \addtogroup testkit
+/// @{
 
-// Adds a failure at `where` when the screen differs from the golden file.
+/// Adds a failure at `where` when the screen differs from the golden file.
 inline void expectScreen(const platform::Headless& pc, const std::filesystem::path& golden,
                          Compare what = Compare::Text,
                          std::source_location where = std::source_location::current()) {
@@ -23,6 +29,9 @@ inline void expectScreen(const platform::Headless& pc, const std::filesystem::pa
   }
 }
 
+/// @}
 }  // namespace torvane::testkit
 
+/// EXPECT_SCREEN(pc, golden) or EXPECT_SCREEN(pc, golden, what): expectScreen, with the
+/// failure at the assertion's place.
 #define EXPECT_SCREEN(pc, ...) ::torvane::testkit::expectScreen((pc), __VA_ARGS__)

@@ -1,30 +1,36 @@
 #pragma once
-// Host folders as a drive's file system: the folder `root` is the drive's "\" ("/" for
-// C:, the whole host). Names are UTF-8 on the host and code page 437 for DOS programs.
-//
-// In a listing, a host name that has a code page 437 form and is a valid 8.3 name is shown
-// in capitals ("readme.txt" as README.TXT); every other name, and a name whose capitals
-// another entry of the same directory shares without being exactly that name, is shown
-// under a short alias ("LONGNA~4.TXT") whose number the name itself chooses, so that a
-// name keeps its alias while names come and go beside it (only two names that would share
-// an alias share the numbers, in host-name order). Every name shown leads back to its
-// entry. Attributes are those of file_attributes.hpp. Only regular files (or links to
-// them) open; a directory, FIFO, socket or device is AccessDenied and never opened in a
-// way that could block or wake a device. Descriptors are not inherited by child processes.
-//
-// A directory's names and DOS names are worked out once per change of the directory
-// (host_directory_names.hpp), so that a lookup by alias costs a lookup. Links are
-// followed as the host follows them; canonicalPath tells where one leads, and refuses a
-// place outside the folder.
+/// \file
+/// \ingroup dos
+/// Host folders as a drive's file system: the folder `root` is the drive's "\" ("/" for
+/// C:, the whole host). Names are UTF-8 on the host and code page 437 for DOS programs.
+///
+/// In a listing, a host name that has a code page 437 form and is a valid 8.3 name is shown
+/// in capitals ("readme.txt" as README.TXT); every other name, and a name whose capitals
+/// another entry of the same directory shares without being exactly that name, is shown
+/// under a short alias ("LONGNA~4.TXT") whose number the name itself chooses, so that a
+/// name keeps its alias while names come and go beside it (only two names that would share
+/// an alias share the numbers, in host-name order). Every name shown leads back to its
+/// entry. Attributes are those of file_attributes.hpp. Only regular files (or links to
+/// them) open; a directory, FIFO, socket or device is AccessDenied and never opened in a
+/// way that could block or wake a device. Descriptors are not inherited by child processes.
+///
+/// A directory's names and DOS names are worked out once per change of the directory
+/// (host_directory_names.hpp), so that a lookup by alias costs a lookup. Links are
+/// followed as the host follows them; canonicalPath tells where one leads, and refuses a
+/// place outside the folder.
 #include <string>
 
 #include "torvane/platform/dos/file_system.hpp"
 #include "torvane/platform/dos/host_directory_names.hpp"
 
 namespace torvane::platform {
+/// \addtogroup dos
+/// @{
 
+/// Host folders as a drive's file system (see above).
 class HostFileSystem final : public FileSystem {
  public:
+  /// The file system whose "\" is the host folder `root`.
   explicit HostFileSystem(std::string root = "/");
 
   DosError resolve(const PathRequest& request, std::string& path) override;
@@ -57,4 +63,5 @@ class HostFileSystem final : public FileSystem {
   HostDirectoryNames names_;
 };
 
+/// @}
 }  // namespace torvane::platform

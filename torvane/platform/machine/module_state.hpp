@@ -1,16 +1,21 @@
 #pragma once
-// State that a module keeps between calls, one object per module and machine: a new machine
-// (every test builds one) starts every module afresh.
+/// \file
+/// \ingroup machine
+/// State that a module keeps between calls, one object per module and machine: a new machine
+/// (every test builds one) starts every module afresh.
 #include <memory>
 #include <typeinfo>
 #include <typeindex>
 #include <unordered_map>
 
 namespace torvane::platform {
+/// \addtogroup machine
+/// @{
 
+/// The module states of one machine (see above).
 class ModuleStates {
  public:
-  // The machine's T, default-constructed at first use.
+  /// The machine's T, default-constructed at first use.
   template <class T>
   T& get() {
     // The last one asked for is kept at hand: the console asks for its state per character.
@@ -21,7 +26,7 @@ class ModuleStates {
     last_ = slot.get();
     return *static_cast<T*>(last_);
   }
-  // Puts T back to its initial value.
+  /// Puts T back to its initial value.
   template <class T>
   void reset() {
     slots_.erase(std::type_index(typeid(T)));
@@ -34,4 +39,5 @@ class ModuleStates {
   void* last_ = nullptr;
 };
 
+/// @}
 }  // namespace torvane::platform

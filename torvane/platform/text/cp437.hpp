@@ -1,6 +1,8 @@
 #pragma once
-// Code page 437 <-> Unicode. Texts inside the system are code page 437 bytes; the host
-// speaks UTF-8. Codes 1-31 and 127 are read as their graphic characters, 0 as a blank.
+/// \file
+/// \ingroup machine
+/// Code page 437 <-> Unicode. Texts inside the system are code page 437 bytes; the host
+/// speaks UTF-8. Codes 1-31 and 127 are read as their graphic characters, 0 as a blank.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,8 @@
 #include "torvane/platform/text/utf8.hpp"
 
 namespace torvane::platform {
+/// \addtogroup machine
+/// @{
 
 namespace cp437_detail {
 inline constexpr std::array<char32_t, 256> kGlyphs = {
@@ -70,28 +74,29 @@ struct Literal {
 };
 }  // namespace cp437_detail
 
-// The Unicode glyph that shows code page 437 byte b (0 shows as a blank, 255 as U+00A0).
+/// The Unicode glyph that shows code page 437 byte b (0 shows as a blank, 255 as U+00A0).
 constexpr char32_t cp437ToUnicode(std::uint8_t b) { return cp437_detail::kGlyphs[b]; }
 
-// The code page 437 byte for a Unicode character, if there is one. ASCII maps to itself.
+/// The code page 437 byte for a Unicode character, if there is one. ASCII maps to itself.
 constexpr std::optional<std::uint8_t> unicodeToCp437(char32_t c) {
   return cp437_detail::fromUnicode(c);
 }
 
-// Code page 437 text to UTF-8, every byte as its glyph.
+/// Code page 437 text to UTF-8, every byte as its glyph.
 std::string cp437ToUtf8(std::string_view cp437);
 
-// UTF-8 text to code page 437; characters without a byte and malformed sequences are
-// dropped, control characters
-// below 32 and DEL are kept as they are.
+/// UTF-8 text to code page 437; characters without a byte and malformed sequences are
+/// dropped, control characters
+/// below 32 and DEL are kept as they are.
 std::string utf8ToCp437(std::string_view utf8);
 
 namespace literals {
-// "Taste drücken..."_cp437: the literal's UTF-8 converted to code page 437 at compile time.
+/// "Taste drücken..."_cp437: the literal's UTF-8 converted to code page 437 at compile time.
 template <cp437_detail::Literal L>
 std::string operator""_cp437() {
   return std::string(L.bytes, L.size);
 }
 }  // namespace literals
 
+/// @}
 }  // namespace torvane::platform
