@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Ctrl+C while an interpreter command works, in tmux: the gallery lists the tree of a drive
-# of 40,000 directories; the count shows beside the banner after half a second, Ctrl+C
+# of 200,000 directories; the count shows beside the banner after half a second, Ctrl+C
 # stops the listing and the gallery goes on, and nothing is left on the drive. Twice in a
-# row, on two such drives: a second Ctrl+C is no more fatal than the first.
+# row, on drives D: and E: (one host folder mounted twice): a second Ctrl+C is no more
+# fatal than the first. The tree is that large so that the listing takes seconds even on
+# an idle machine with the folder in memory; it is made in RAM where there is a tmpfs.
 # usage: interrupt_e2e.sh BUILD_DIR
 BIN="$1/torvane-gallery"
 source "$(dirname "$0")/lib.sh"
 
-for d in d e; do
-  mkdir -p "$E2E_DIR/$d"
-  (cd "$E2E_DIR/$d" && mkdir -p d{1..200}/e{1..200})
-done
+TREE_DIR="$E2E_DIR/tree"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TREE_DIR="$(mktemp -d /dev/shm/torvane-e2e-tree.XXXXXX)"
+  trap 'rm -rf "$TREE_DIR"; cleanup' EXIT
+fi
+mkdir -p "$TREE_DIR"
+(cd "$TREE_DIR" && for i in $(seq 1 500); do echo "d$i/e"{1..400}; done | xargs mkdir -p)
 has() { grep -qF -- "$2" <<<"$1"; }
 
-start_pane "TORVANE_DRIVE_D='$E2E_DIR/d' TORVANE_DRIVE_E='$E2E_DIR/e' '$BIN'"
+start_pane "TORVANE_DRIVE_D='$TREE_DIR' TORVANE_DRIVE_E='$TREE_DIR' '$BIN'"
 wait_for "Directory tree"
 keys F
 wait_for "Laufwerk:"
@@ -26,7 +31,7 @@ for drive in d e; do
   wait_for "listDirectoryTree returned 999" 5
   check "round $round: the listing says it was stopped" has "$(screen)" "returned 999"
   check "round $round: no work file is left on the drive" \
-    test -z "$(find "$E2E_DIR/$drive" -maxdepth 1 -type f)"
+    test -z "$(find "$TREE_DIR" -maxdepth 1 -type f)"
   keys Enter
   wait_for "Laufwerk:"
 done
