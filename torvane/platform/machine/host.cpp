@@ -13,10 +13,17 @@ Instant realNow() {
   t.monotonic_ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  t.secondsSinceMidnight = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                           static_cast<double>(ts.tv_nsec / 10'000'000) / 100.0;
+  // The local time of day changes only with the second: the conversion, which is costly
+  // next to the clocks, is made once per second (and per thread).
+  thread_local std::time_t second = -1;
+  thread_local double secondOfDay = 0;
+  if (ts.tv_sec != second) {
+    std::tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    second = ts.tv_sec;
+    secondOfDay = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  }
+  t.secondsSinceMidnight = secondOfDay + static_cast<double>(ts.tv_nsec / 10'000'000) / 100.0;
   return t;
 }
 
