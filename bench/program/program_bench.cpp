@@ -325,7 +325,10 @@ void keyToEcho(const std::string& torvane, std::vector<EchoFigures>& figures) {
     for (const auto* p : present) sessions.push_back(openField(*p));
     std::vector<std::vector<double>> times(present.size());
     for (int k = 0; k < 16; ++k) {
-      for (std::size_t i = 0; i < present.size(); ++i) {
+      // Each key starts the round at another program, so that none is always the one
+      // measured right after the bench's own wait.
+      for (std::size_t j = 0; j < present.size(); ++j) {
+        const std::size_t i = (j + static_cast<std::size_t>(k)) % present.size();
         times[i].push_back(echoTime(*sessions[i], static_cast<char>('a' + k)));
       }
     }
