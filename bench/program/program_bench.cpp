@@ -464,9 +464,17 @@ int main(int argc, char** argv) {
     s.waitFor("Enter full path", 2000ms);
     return t;
   };
-  const double tSmall = patch(small), tHuge = patch(huge);
-  std::printf("| %-44s | 1 KB: %.2f ms, 4 GiB sparse: %.2f ms |\n",
-              "torvane: Enter to confirmation of a patch", tSmall, tHuge);
+  // A patch ends in a sync, whose time on a shared disk varies from one to the next: the
+  // median of five of each, taken in turns.
+  std::vector<double> small5, huge5;
+  for (int i = 0; i < 5; ++i) {
+    small5.push_back(patch(small));
+    huge5.push_back(patch(huge));
+  }
+  std::sort(small5.begin(), small5.end());
+  std::sort(huge5.begin(), huge5.end());
+  std::printf("| %-44s | 1 KB: median %.2f ms, 4 GiB sparse: median %.2f ms (5 each) |\n",
+              "torvane: Enter to confirmation of a patch", small5[2], huge5[2]);
 
   // The path field is offered until Enter: give it a missing path, then quit at the menu.
   s.send("\x1b");
