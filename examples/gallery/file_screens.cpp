@@ -41,9 +41,16 @@ bool ask(const std::string& label, int16_t width, const std::string& type, std::
 
 // ---- Directory tree ---------------------------------------------------------------------
 
+// Which drives there are to list depends on where the gallery runs.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kTreeHelp = "Enter: list   Esc: back   (D: is the demo drive, A: the floppy)";
+#else
+constexpr const char* kTreeHelp =
+    "Enter: list   Esc: back   (C: is the whole host; TORVANE_DRIVE_D=dir mounts D:)";
+#endif
+
 void showDirectoryTree() {
-  beginScreen("Directory tree: listDirectoryTree shown in a selection list",
-              "Enter: list   Esc: back   (C: is the whole host; TORVANE_DRIVE_D=dir mounts D:)");
+  beginScreen("Directory tree: listDirectoryTree shown in a selection list", kTreeHelp);
   std::string drive(1, console::currentDirectory()[0]);
   while (ask(" Laufwerk: ", 2, "A", drive)) {
     toolkit::StringTable table;

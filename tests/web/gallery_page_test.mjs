@@ -66,6 +66,9 @@ step('a key opens a message box, a click answers it', async (page) => {
 step('the directory tree lists the demo drive D:', async (page) => {
   await page.key('F');
   await page.waitForText('Laufwerk: D');
+  // The help line names the page's own drives, not the terminal's ways of mounting one.
+  await expectShown(page, ['(D: is the demo drive, A: the floppy)']);
+  await expectNotShown(page, ['TORVANE_DRIVE']);
   await page.key('Enter');
   await page.waitForText('├───BRIEFE');
   const shown = await expectShown(page, ['│ D:', '├───BRIEFE', '├───DOS', '└───SPIELE',
