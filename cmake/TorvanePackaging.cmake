@@ -26,7 +26,8 @@ if(NOT DEFINED CACHE{TORVANE_PACKAGE_MAINTAINER})
       "The Maintainer field of the Debian packages: Name <address>")
 endif()
 
-# The date of the changelog entry: SOURCE_DATE_EPOCH when set, else the last commit's.
+# The date of the changelog entry and the year of the copyright: SOURCE_DATE_EPOCH when
+# set, else the last commit's.
 set(_date "")
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   find_package(Git QUIET)
@@ -39,9 +40,11 @@ if(_date MATCHES "^[0-9]+$")
   set(_saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
   set(ENV{SOURCE_DATE_EPOCH} ${_date})
   string(TIMESTAMP _date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  string(TIMESTAMP _year "%Y" UTC)
   set(ENV{SOURCE_DATE_EPOCH} "${_saved_epoch}")
 else()
   string(TIMESTAMP _date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  string(TIMESTAMP _year "%Y" UTC)
 endif()
 
 # The copyright file: the README's "Contact and terms", which name no licence. The README
@@ -65,7 +68,8 @@ endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
 
 set(_debian ${PROJECT_BINARY_DIR}/debian)
-file(WRITE ${_debian}/copyright "Torvane ${PROJECT_VERSION}\n\nTerms:\n\n${_terms}\n")
+file(WRITE ${_debian}/copyright
+     "Torvane ${PROJECT_VERSION}\n\nCopyright ${_year} the Torvane developers\n\nTerms:\n\n${_terms}\n")
 file(WRITE ${_debian}/changelog
 "torvane (${PROJECT_VERSION}) unstable; urgency=medium
 
