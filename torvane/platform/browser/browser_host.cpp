@@ -44,8 +44,7 @@ const TerminalType& widgetType() { return *knownTerminalType(kWidgetType); }
 }  // namespace
 
 BrowserHost::BrowserHost(const BrowserOptions& options)
-    : modifierHold_ms_(options.modifierHold_ms),
-      mouseRelease_ms_(options.mouseRelease_ms),
+    : held_(options.mouseRelease_ms, options.modifierHold_ms),
       yieldEvery_ms_(options.yieldEvery_ms),
       decoder_(widgetType().keys),
       renderer_(widgetType().features) {
@@ -53,7 +52,7 @@ BrowserHost::BrowserHost(const BrowserOptions& options)
 }
 
 std::optional<TextPointer> BrowserHost::pointer(const Machine& m) const {
-  if (!mouseSeen_ || !driverPresent(m) || !m.mouse.pointerShown()) return std::nullopt;
+  if (!held_.mouseSeen() || !driverPresent(m) || !m.mouse.pointerShown()) return std::nullopt;
   TextPointer p;
   p.col0 = std::clamp(m.mouse.x() / 8, 0, Video::kLastColumn0);
   p.row0 = std::clamp(m.mouse.y() / 8, 0, m.video.rows - 1);
@@ -109,40 +108,11 @@ void BrowserHost::throwIfStopped() {
 bool BrowserHost::deliverDecoded(Machine& m, std::int64_t now_ms) {
   bool any = false;
   while (auto e = decoder_.next()) {
-    bool modified = false, keyOrMouse = true;
-    if (auto* mouse = std::get_if<MouseEvent>(&*e)) {
-      mouse->row0 = std::min(mouse->row0, m.video.rows - 1);
-      lastMouse_ms_ = now_ms;
-      mouseSeen_ = true;
-      modified = mouse->shift || mouse->ctrl || mouse->alt;
-    } else if (const auto* k = std::get_if<KeyEvent>(&*e)) {
-      modified = k->shift || k->ctrl || k->alt;
-    } else {
-      keyOrMouse = false;
-    }
-    if (modified) {
-      modifiers_ms_ = now_ms;
-    } else if (keyOrMouse) {
-      modifiers_ms_.reset();
-    }
+    held_.note(*e, m, now_ms);
     platform::deliver(m, *e);
     any = true;
   }
   return any;
-}
-
-bool BrowserHost::expire(Machine& m, std::int64_t now_ms) {
-  bool changed = false;
-  if (m.mouse.held() != 0 && now_ms - lastMouse_ms_ >= mouseRelease_ms_) {
-    m.mouse.releaseAll();
-    changed = true;
-  }
-  if (modifiers_ms_ && now_ms - *modifiers_ms_ >= modifierHold_ms_) {
-    m.keyboard.setModifiers(false, false, false);
-    modifiers_ms_.reset();
-    changed = true;
-  }
-  return changed;
 }
 
 void BrowserHost::giveTurn(std::optional<int> timeout_ms) {
@@ -157,15 +127,14 @@ void BrowserHost::idle(Machine& m, std::optional<std::int64_t> deadline_ms) {
     takeInput();
     const bool delivered = deliverDecoded(m, now);
     throwIfStopped();
-    const bool expired = expire(m, now);
+    const bool expired = held_.expire(m, now);
     if (delivered || expired) return;
     if (!first && deadline_ms && now >= *deadline_ms) return;
 
     std::optional<std::int64_t> wake;
     auto earliest = [&](std::int64_t t) { wake = wake ? std::min(*wake, t) : t; };
     if (deadline_ms) earliest(*deadline_ms);
-    if (m.mouse.held() != 0) earliest(lastMouse_ms_ + mouseRelease_ms_);
-    if (modifiers_ms_) earliest(*modifiers_ms_ + modifierHold_ms_);
+    if (const auto expiry = held_.nextExpiry(m)) earliest(*expiry);
     // No timer: the page waits for input alone, without any periodic wake-up.
     std::optional<int> timeout;
     if (wake) {

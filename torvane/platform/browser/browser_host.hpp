@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "torvane/platform/ansi/held_input.hpp"
 #include "torvane/platform/ansi/key_decoder.hpp"
 #include "torvane/platform/ansi/renderer.hpp"
 #include "torvane/platform/devices/machine.hpp"
@@ -53,21 +54,18 @@ class BrowserHost final : public Host {
   void takeInput();
   void throwIfStopped();
   bool deliverDecoded(Machine& m, std::int64_t now_ms);
-  bool expire(Machine& m, std::int64_t now_ms);
   void giveTurn(std::optional<int> timeout_ms);
   std::optional<TextPointer> pointer(const Machine& m) const;
 
-  std::int64_t modifierHold_ms_, mouseRelease_ms_, yieldEvery_ms_;
+  HeldInput held_;
+  std::int64_t yieldEvery_ms_;
   KeyDecoder decoder_;
   Renderer renderer_;
   std::string frame_;
   int rows_ = 0;  // the widget's lines; 0 until the first frame sets them
-  bool mouseSeen_ = false;
   bool motionReports_ = false;  // any-motion tracking (1003) is on
   bool stopAsked_ = false;      // Ctrl+C came and has not been thrown yet
   std::int64_t lastTurn_ms_ = 0;
-  std::int64_t lastMouse_ms_ = 0;
-  std::optional<std::int64_t> modifiers_ms_;  // when a key or click last set modifiers
 };
 
 // A program's machine on the page's widget: the host, the machine made as the options say

@@ -148,8 +148,7 @@ TerminalHost::TerminalHost(int inFd, int outFd, const std::string& term, bool li
                            const TerminalOptions& options)
     : in_(inFd),
       out_(outFd),
-      mouseRelease_ms_(options.mouseRelease_ms),
-      modifierHold_ms_(options.modifierHold_ms),
+      held_(options.mouseRelease_ms, options.modifierHold_ms),
       pointerWanted_(options.pointer),
       decoder_(keyStringsOf(term)),
       renderer_([&] {
@@ -169,7 +168,7 @@ void TerminalHost::readSize() {
 }
 
 std::optional<TextPointer> TerminalHost::pointer(const Machine& m) const {
-  if (!pointerWanted_ || !mouseSeen_ || !driverPresent(m) || !m.mouse.pointerShown()) {
+  if (!pointerWanted_ || !held_.mouseSeen() || !driverPresent(m) || !m.mouse.pointerShown()) {
     return std::nullopt;
   }
   TextPointer p;
@@ -252,40 +251,11 @@ bool TerminalHost::deliverDecoded(Machine& m, std::int64_t now_ms) {
       if (std::holds_alternative<MouseEvent>(*e)) m.mouse.releaseAll();
       continue;
     }
-    bool modified = false, keyOrMouse = true;
-    if (auto* mouse = std::get_if<MouseEvent>(&*e)) {
-      mouse->row0 = std::min(mouse->row0, m.video.rows - 1);
-      lastMouse_ms_ = now_ms;
-      mouseSeen_ = true;
-      modified = mouse->shift || mouse->ctrl || mouse->alt;
-    } else if (const auto* k = std::get_if<KeyEvent>(&*e)) {
-      modified = k->shift || k->ctrl || k->alt;
-    } else {
-      keyOrMouse = false;
-    }
-    if (modified) {
-      modifiers_ms_ = now_ms;
-    } else if (keyOrMouse) {
-      modifiers_ms_.reset();
-    }
+    held_.note(*e, m, now_ms);
     platform::deliver(m, *e);
     any = true;
   }
   return any;
-}
-
-bool TerminalHost::expire(Machine& m, std::int64_t now_ms) {
-  bool changed = false;
-  if (m.mouse.held() != 0 && now_ms - lastMouse_ms_ >= mouseRelease_ms_) {
-    m.mouse.releaseAll();
-    changed = true;
-  }
-  if (modifiers_ms_ && now_ms - *modifiers_ms_ >= modifierHold_ms_) {
-    m.keyboard.setModifiers(false, false, false);
-    modifiers_ms_.reset();
-    changed = true;
-  }
-  return changed;
 }
 
 void TerminalHost::idle(Machine& m, std::optional<std::int64_t> deadline_ms) {
@@ -303,7 +273,7 @@ void TerminalHost::idle(Machine& m, std::optional<std::int64_t> deadline_ms) {
       decoderTick_ms_ = now;
     }
     const bool delivered = deliverDecoded(m, now);
-    const bool expired = expire(m, now);
+    const bool expired = held_.expire(m, now);
     if (delivered || expired) return;
     // A deadline already past still gets one look at the terminal.
     if (!first && deadline_ms && now >= *deadline_ms) return;
@@ -312,8 +282,7 @@ void TerminalHost::idle(Machine& m, std::optional<std::int64_t> deadline_ms) {
     auto earliest = [&](std::int64_t t) { wake = wake ? std::min(*wake, t) : t; };
     if (const auto wait = decoder_.pendingTimeout()) earliest(decoderTick_ms_ + wait->count());
     if (deadline_ms) earliest(*deadline_ms);
-    if (m.mouse.held() != 0) earliest(lastMouse_ms_ + mouseRelease_ms_);
-    if (modifiers_ms_) earliest(*modifiers_ms_ + modifierHold_ms_);
+    if (const auto expiry = held_.nextExpiry(m)) earliest(*expiry);
     // No timer: wait for input alone, without any periodic wake-up.
     const int timeout =
         wake ? static_cast<int>(std::clamp<std::int64_t>(*wake - now, 0, 24 * 3600 * 1000)) : -1;

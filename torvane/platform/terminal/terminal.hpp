@@ -12,6 +12,7 @@
 #include "torvane/platform/machine/host.hpp"
 #include "torvane/platform/devices/machine.hpp"
 #include "torvane/platform/machine/unwind.hpp"
+#include "torvane/platform/ansi/held_input.hpp"
 #include "torvane/platform/ansi/key_decoder.hpp"
 #include "torvane/platform/ansi/renderer.hpp"
 
@@ -71,16 +72,13 @@ class TerminalHost final : public Host {
   void handleSignals(Machine& m);
   bool readInput(std::int64_t now_ms);
   bool deliverDecoded(Machine& m, std::int64_t now_ms);
-  // Lets go of held buttons and modifiers whose time is up; true when it did.
-  bool expire(Machine& m, std::int64_t now_ms);
   // The pointer to draw: none unless the option allows it, a driver is there, its counter
   // shows the pointer and the terminal has reported the mouse at least once.
   std::optional<TextPointer> pointer(const Machine& m) const;
 
   int in_, out_;
-  std::int64_t mouseRelease_ms_, modifierHold_ms_;
+  HeldInput held_;
   bool pointerWanted_;
-  bool mouseSeen_ = false;
   bool motionReports_ = false;  // any-motion tracking (1003) is on
   KeyDecoder decoder_;
   Renderer renderer_;
@@ -89,8 +87,6 @@ class TerminalHost final : public Host {
   std::uint64_t bytesWritten_ = 0;
   bool givenBack_ = false;
   std::int64_t decoderTick_ms_ = 0;
-  std::int64_t lastMouse_ms_ = 0;
-  std::optional<std::int64_t> modifiers_ms_;  // when a key or click last set modifiers
 };
 
 class TerminalSession {
