@@ -135,6 +135,22 @@ DosError DosFile::seekTo(std::int64_t offset0) {
   return DosError::None;
 }
 
+DosError DosFile::transfer(std::uint8_t function, std::size_t count, std::size_t& moved) {
+  Registers r;
+  r.setAh(function);
+  r.bx = handle_;
+  r.cx = static_cast<std::uint16_t>(count);
+  r.ds = kTransferBuffer.segment;
+  r.dx = kTransferBuffer.offset;
+  if (const DosError e = callDos(*machine_, r); failed(e)) {
+    pointer0_ = -1;
+    return e;
+  }
+  moved = std::min<std::size_t>(r.ax, count);
+  pointer0_ += static_cast<std::int64_t>(moved);
+  return DosError::None;
+}
+
 DosError DosFile::read(std::int64_t offset0, std::span<char> into, std::size_t& got) {
   got = 0;
   if (!isOpen()) return DosError::InvalidHandle;
@@ -142,20 +158,10 @@ DosError DosFile::read(std::int64_t offset0, std::span<char> into, std::size_t& 
   Machine& m = *machine_;
   while (got < into.size()) {
     const std::size_t asked = std::min(into.size() - got, kTransferBytes);
-    Registers r;
-    r.ax = 0x3F00;
-    r.bx = handle_;
-    r.cx = static_cast<std::uint16_t>(asked);
-    r.ds = kTransferBuffer.segment;
-    r.dx = kTransferBuffer.offset;
-    if (const DosError e = callDos(m, r); failed(e)) {
-      pointer0_ = -1;
-      return e;
-    }
-    const std::size_t n = std::min<std::size_t>(r.ax, asked);
+    std::size_t n = 0;
+    if (const DosError e = transfer(0x3F, asked, n); failed(e)) return e;
     m.memory.read(kTransferBuffer.segment, kTransferBuffer.offset, into.data() + got, n);
     got += n;
-    pointer0_ += static_cast<std::int64_t>(n);
     if (n < asked) break;  // the end of the file
   }
   return DosError::None;
@@ -168,20 +174,10 @@ DosError DosFile::write(std::int64_t offset0, std::string_view bytes, std::size_
     if (const DosError e = seekTo(offset0 + static_cast<std::int64_t>(done)); failed(e)) return e;
     const std::size_t count = std::min(bytes.size() - done, kTransferBytes);
     m.memory.write(kTransferBuffer.segment, kTransferBuffer.offset, bytes.data() + done, count);
-    Registers r;
-    r.ax = 0x4000;
-    r.bx = handle_;
-    r.cx = static_cast<std::uint16_t>(count);
-    r.ds = kTransferBuffer.segment;
-    r.dx = kTransferBuffer.offset;
-    if (const DosError e = callDos(m, r); failed(e)) {
-      pointer0_ = -1;
-      return e;
-    }
-    const std::size_t n = std::min<std::size_t>(r.ax, count);
+    std::size_t n = 0;
+    if (const DosError e = transfer(0x40, count, n); failed(e)) return e;
     if (n == 0) return DosError::DiskFull;
     done += n;
-    pointer0_ += static_cast<std::int64_t>(n);
   }
   return DosError::None;
 }

@@ -91,6 +91,9 @@ class DosFile {
 
  private:
   platform::DosError seekTo(std::int64_t offset0);
+  // One read (3Fh) or write (40h) of `count` bytes at the pointer, through the transfer
+  // buffer; `moved` is what DOS says it moved.
+  platform::DosError transfer(std::uint8_t function, std::size_t count, std::size_t& moved);
 
   platform::Machine* machine_ = nullptr;
   std::uint16_t handle_ = 0;
