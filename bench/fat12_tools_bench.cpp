@@ -8,10 +8,8 @@
 //   fat12_tools_bench [runs] [directory]     (default: 15 runs, in TMPDIR or /tmp, else
 //                                             in the current directory)
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,10 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/quiet_tool.hpp"
 #include "torvane/platform/dos/fat12_file_system.hpp"
 #include "torvane/platform/dos/fat12_format.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -87,25 +84,6 @@ std::string findTool(const std::string& name) {
     at = end + 1;
   }
   fail(name + " is missing (Debian: mtools, dosfstools)");
-}
-
-// Runs a tool with its output thrown away; its exit status.
-int runTool(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int e = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (e != 0) fail("cannot start " + argv[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string readHostFile(const std::string& path) {
@@ -199,8 +177,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> copyLine = {mcopy, "-i", theirs};
   copyLine.insert(copyLine.end(), files.begin(), files.end());
   copyLine.push_back("::/");
-  if (runTool(copyLine) != 0) fail("mcopy failed");
-  if (runTool({findTool("mdir"), "-i", ours, "::/"}) != 0) fail("mtools cannot read our image");
+  if (torvane::bench::runQuiet(copyLine) != 0) fail("mcopy failed");
+  if (torvane::bench::runQuiet({findTool("mdir"), "-i", ours, "::/"}) != 0) fail("mtools cannot read our image");
   const std::string used = readHostFile(ours);  // a used disk, for the format runs
 
   std::vector<double> copyTotal, copyPart, syncPart, mcopyMs, formatMs, mkfsMs;
@@ -213,7 +191,7 @@ int main(int argc, char** argv) {
 
     freshImage(theirs);
     auto t0 = Clock::now();
-    if (runTool(copyLine) != 0) fail("mcopy failed");
+    if (torvane::bench::runQuiet(copyLine) != 0) fail("mcopy failed");
     mcopyMs.push_back(msSince(t0));
 
     // Formatting the same used disk: ours through a drive, then mkfs.fat on the file.
@@ -229,7 +207,7 @@ int main(int argc, char** argv) {
     }
     writeHostFile(theirs, used, true);
     t0 = Clock::now();
-    if (runTool({mkfs, "-F", "12", "-n", "BENCH", theirs}) != 0) fail("mkfs.fat failed");
+    if (torvane::bench::runQuiet({mkfs, "-F", "12", "-n", "BENCH", theirs}) != 0) fail("mkfs.fat failed");
     mkfsMs.push_back(msSince(t0));
   }
 

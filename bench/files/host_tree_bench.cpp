@@ -8,10 +8,7 @@
 //     with the growth of the peak resident size while it runs.
 // Times are medians of several runs. Folders are made in a fresh folder under
 // $TMPDIR (or /tmp) and removed at the end.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/quiet_tool.hpp"
 #include "torvane/console/files.hpp"
 #include "torvane/console/shell/shell.hpp"
 #include "torvane/platform/dos/drives.hpp"
@@ -34,8 +32,6 @@
 
 namespace fs = std::filesystem;
 using namespace torvane;
-
-extern char** environ;
 
 namespace {
 
@@ -62,24 +58,9 @@ double medianMs(int runs, const std::function<void()>& body) {
 
 // Runs a host command with its output thrown away; its wall time in ms.
 double runTool(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const auto t0 = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-    std::fprintf(stderr, "cannot run %s\n", args[0]);
-    std::exit(1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double ms = msSince(t0);
-  posix_spawn_file_actions_destroy(&actions);
-  return ms;
+  torvane::bench::runQuiet(argv);
+  return msSince(t0);
 }
 
 double medianToolMs(int runs, const std::vector<std::string>& argv) {
