@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "tests/platform/dos/interrupt21_fixture.hpp"
 #include "tests/support/faulty_file_system.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/platform/dos/drives.hpp"
@@ -18,33 +19,12 @@ namespace torvane::platform {
 namespace {
 
 using test_support::readAll;
-using test_support::TempDir;
 using test_support::writeAll;
 
 namespace fs = std::filesystem;
 
-constexpr std::uint16_t kNameSeg = 0x2000;  // the first name, and a second at 2000:1000
-constexpr std::uint16_t kBufferSeg = 0x3000;
-
-class DosFiles : public ::testing::Test {
+class DosFiles : public Interrupt21Test {
  protected:
-  Headless pc;
-  Machine& m = pc.machine();
-  TempDir dir;
-
-  Registers call(Registers r) {
-    m.interrupt(0x21, r);
-    return r;
-  }
-  // Registers with AX = ax and DS:DX at the ASCIIZ name.
-  Registers withName(std::uint16_t ax, const std::string& name) {
-    m.memory.write(kNameSeg, 0, name.c_str(), name.size() + 1);
-    Registers r;
-    r.ax = ax;
-    r.ds = kNameSeg;
-    r.dx = 0;
-    return r;
-  }
   Registers open(const std::string& name, std::uint8_t mode) {
     return call(withName(static_cast<std::uint16_t>(0x3D00 | mode), name));
   }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/platform/dos/interrupt21_fixture.hpp"
 #include "tests/support/temp_files.hpp"
 #include "torvane/platform/dos/drives.hpp"
 #include "torvane/platform/headless/headless.hpp"
@@ -17,13 +18,9 @@
 namespace torvane::platform {
 namespace {
 
-using test_support::TempDir;
 using test_support::writeAll;
 
 namespace fs = std::filesystem;
-
-constexpr std::uint16_t kNameSeg = 0x2000;  // where the tests put names
-constexpr std::uint16_t kBufferSeg = 0x3000;
 
 // Sets a file's modification time to a local date and time.
 void setLocalTime(const fs::path& p, int year, int month, int day, int h, int m, int s) {
@@ -39,25 +36,8 @@ void setLocalTime(const fs::path& p, int year, int month, int day, int h, int m,
   ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
 }
 
-class DosService : public ::testing::Test {
+class DosService : public Interrupt21Test {
  protected:
-  Headless pc;
-  Machine& m = pc.machine();
-  TempDir dir;
-
-  Registers call(Registers r) {
-    m.interrupt(0x21, r);
-    return r;
-  }
-  // Registers with AX = ax and DS:DX at the ASCIIZ name.
-  Registers withName(std::uint16_t ax, const std::string& name) {
-    m.memory.write(kNameSeg, 0, name.c_str(), name.size() + 1);
-    Registers r;
-    r.ax = ax;
-    r.ds = kNameSeg;
-    r.dx = 0;
-    return r;
-  }
   Registers attributesOf(const std::string& name) { return call(withName(0x4300, name)); }
   Registers setAttributes(const std::string& name, std::uint16_t cx) {
     Registers r = withName(0x4301, name);
