@@ -36,25 +36,6 @@ Registers withName(std::uint16_t ax) {
   return r;
 }
 
-void setQword(platform::Memory& mem, platform::FarPtr at, std::uint64_t v) {
-  for (std::uint16_t i = 0; i < 8; ++i) {
-    mem.setByte(at.segment, static_cast<std::uint16_t>(at.offset + i),
-                static_cast<std::uint8_t>(v >> (8 * i)));
-  }
-}
-
-std::uint64_t qword(const platform::Memory& mem, platform::FarPtr at, std::uint16_t offset = 0) {
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) {
-    v = (v << 8) | mem.byte(at.segment, static_cast<std::uint16_t>(at.offset + offset + i));
-  }
-  return v;
-}
-
-std::uint32_t dword(const platform::Memory& mem, platform::FarPtr at, std::uint16_t offset) {
-  return static_cast<std::uint32_t>(qword(mem, at, offset) & 0xFFFFFFFFu);
-}
-
 }  // namespace
 
 DosFile::~DosFile() {
@@ -128,7 +109,8 @@ DosError DosFile::seekTo(std::int64_t offset0) {
     r.setCl(0);
     r.ds = kOffsetBuffer.segment;
     r.dx = kOffsetBuffer.offset;
-    setQword(m.memory, kOffsetBuffer, static_cast<std::uint64_t>(offset0));
+    m.memory.setQword(kOffsetBuffer.segment, kOffsetBuffer.offset,
+                      static_cast<std::uint64_t>(offset0));
   }
   if (const DosError e = callDos(m, r); failed(e)) return e;
   pointer0_ = offset0;
@@ -186,7 +168,7 @@ DosError DosFile::length(std::int64_t& bytes) {
   if (!isOpen()) return DosError::InvalidHandle;
   Machine& m = *machine_;
   pointer0_ = -1;
-  setQword(m.memory, kOffsetBuffer, 0);
+  m.memory.setQword(kOffsetBuffer.segment, kOffsetBuffer.offset, 0);
   Registers r;
   r.ax = 0x7142;
   r.bx = handle_;
@@ -194,7 +176,7 @@ DosError DosFile::length(std::int64_t& bytes) {
   r.ds = kOffsetBuffer.segment;
   r.dx = kOffsetBuffer.offset;
   if (const DosError e = callDos(m, r); failed(e)) return e;
-  bytes = static_cast<std::int64_t>(qword(m.memory, kOffsetBuffer));
+  bytes = static_cast<std::int64_t>(m.memory.qword(kOffsetBuffer.segment, kOffsetBuffer.offset));
   pointer0_ = bytes;
   return DosError::None;
 }
@@ -228,9 +210,12 @@ DosError DosFile::identity(FileIdentity& out) {
   r.ds = kInformationBuffer.segment;
   r.dx = kInformationBuffer.offset;
   if (const DosError e = callDos(m, r); failed(e)) return e;
-  out.volume = dword(m.memory, kInformationBuffer, 0x1C);
-  out.index = (static_cast<std::uint64_t>(dword(m.memory, kInformationBuffer, 0x2C)) << 32) |
-              dword(m.memory, kInformationBuffer, 0x30);
+  const auto field = [&m](std::uint16_t offset) {
+    return m.memory.dword(kInformationBuffer.segment,
+                          static_cast<std::uint16_t>(kInformationBuffer.offset + offset));
+  };
+  out.volume = field(0x1C);
+  out.index = static_cast<std::uint64_t>(field(0x2C)) << 32 | field(0x30);
   return DosError::None;
 }
 

@@ -85,5 +85,25 @@ TEST(InterruptHook, TakenAwayBeneathALaterHookKeepsTheChainWhole) {
   EXPECT_EQ(second, 1);
 }
 
+// Words of every width are little-endian, and their bytes wrap within the segment: a
+// quadruple word at FFFCh ends at offset 3 of the same segment.
+TEST(Memory, WordsOfEveryWidthAreLittleEndianAndWrapWithinTheSegment) {
+  Memory mem;
+  mem.setQword(0x1000, 0x0010, 0x0807060504030201ull);
+  EXPECT_EQ(mem.byte(0x1000, 0x0010), 0x01);
+  EXPECT_EQ(mem.byte(0x1000, 0x0017), 0x08);
+  EXPECT_EQ(mem.dword(0x1000, 0x0014), 0x08070605u);
+  EXPECT_EQ(mem.qword(0x1000, 0x0010), 0x0807060504030201ull);
+
+  mem.setQword(0x2000, 0xFFFC, 0x1122334455667788ull);
+  EXPECT_EQ(mem.dword(0x2000, 0xFFFC), 0x55667788u);
+  EXPECT_EQ(mem.dword(0x2000, 0x0000), 0x11223344u);
+  EXPECT_EQ(mem.byte(0x3000, 0x0000), 0x00);  // not the next segment's bytes
+  EXPECT_EQ(mem.qword(0x2000, 0xFFFC), 0x1122334455667788ull);
+  mem.setDword(0x2000, 0xFFFE, 0xAABBCCDDu);
+  EXPECT_EQ(mem.word(0x2000, 0xFFFE), 0xCCDD);
+  EXPECT_EQ(mem.word(0x2000, 0x0000), 0xAABB);
+}
+
 }  // namespace
 }  // namespace torvane::platform

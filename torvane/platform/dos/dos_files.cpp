@@ -220,24 +220,6 @@ DosError movedPointer(OpenHandle& h, std::uint8_t origin, std::int64_t offset,
   return DosError::None;
 }
 
-void setDword(Memory& mem, std::uint16_t segment, std::uint16_t offset, std::uint32_t v) {
-  mem.setWord(segment, offset, static_cast<std::uint16_t>(v & 0xFFFF));
-  mem.setWord(segment, static_cast<std::uint16_t>(offset + 2), static_cast<std::uint16_t>(v >> 16));
-}
-
-void setQword(Memory& mem, std::uint16_t segment, std::uint16_t offset, std::uint64_t v) {
-  setDword(mem, segment, offset, static_cast<std::uint32_t>(v & 0xFFFFFFFFu));
-  setDword(mem, segment, static_cast<std::uint16_t>(offset + 4),
-           static_cast<std::uint32_t>(v >> 32));
-}
-
-std::uint64_t qword(const Memory& mem, std::uint16_t segment, std::uint16_t offset) {
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i)
-    v = (v << 8) | mem.byte(segment, static_cast<std::uint16_t>(offset + i));
-  return v;
-}
-
 // 100 ns steps since 1601-01-01 for seconds since 1970-01-01.
 std::uint64_t fileTime(std::int64_t seconds) {
   constexpr std::int64_t kEpochDifference_s = 11644473600;
@@ -353,13 +335,13 @@ void seekFile(Machine& m, Registers& r) {
 void longSeek(Machine& m, Registers& r) {
   OpenHandle* h = handleInBx(m, r);
   if (h == nullptr) return;
-  const auto offset = static_cast<std::int64_t>(qword(m.memory, r.ds, r.dx));
+  const auto offset = static_cast<std::int64_t>(m.memory.qword(r.ds, r.dx));
   std::int64_t position0 = 0;
   if (const DosError e = movedPointer(*h, r.cl(), offset, position0); failed(e)) {
     return reportResult(r, e);
   }
   h->position0 = position0;
-  setQword(m.memory, r.ds, r.dx, static_cast<std::uint64_t>(position0));
+  m.memory.setQword(r.ds, r.dx, static_cast<std::uint64_t>(position0));
   r.setCarry(false);
 }
 
@@ -378,17 +360,17 @@ void handleInformation(Machine& m, Registers& r) {
   if (const DosError e = h->file->length(length); failed(e)) return reportResult(r, e);
   Memory& mem = m.memory;
   const auto at = [&](std::uint16_t offset) { return static_cast<std::uint16_t>(r.dx + offset); };
-  setDword(mem, r.ds, at(0x00), info.attributes);
+  mem.setDword(r.ds, at(0x00), info.attributes);
   for (const int time : {0x04, 0x0C, 0x14}) {
-    setQword(mem, r.ds, at(static_cast<std::uint16_t>(time)), fileTime(info.modified_s));
+    mem.setQword(r.ds, at(static_cast<std::uint16_t>(time)), fileTime(info.modified_s));
   }
-  setDword(mem, r.ds, at(0x1C), static_cast<std::uint32_t>(info.device ^ (info.device >> 32)));
-  setDword(mem, r.ds, at(0x20),
-           static_cast<std::uint32_t>(static_cast<std::uint64_t>(length) >> 32));
-  setDword(mem, r.ds, at(0x24), static_cast<std::uint32_t>(length & 0xFFFFFFFF));
-  setDword(mem, r.ds, at(0x28), 1);
-  setDword(mem, r.ds, at(0x2C), static_cast<std::uint32_t>(info.inode >> 32));
-  setDword(mem, r.ds, at(0x30), static_cast<std::uint32_t>(info.inode & 0xFFFFFFFF));
+  mem.setDword(r.ds, at(0x1C), static_cast<std::uint32_t>(info.device ^ (info.device >> 32)));
+  mem.setDword(r.ds, at(0x20),
+               static_cast<std::uint32_t>(static_cast<std::uint64_t>(length) >> 32));
+  mem.setDword(r.ds, at(0x24), static_cast<std::uint32_t>(length & 0xFFFFFFFF));
+  mem.setDword(r.ds, at(0x28), 1);
+  mem.setDword(r.ds, at(0x2C), static_cast<std::uint32_t>(info.inode >> 32));
+  mem.setDword(r.ds, at(0x30), static_cast<std::uint32_t>(info.inode & 0xFFFFFFFF));
   r.setCarry(false);
 }
 

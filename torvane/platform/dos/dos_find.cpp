@@ -36,20 +36,6 @@ std::pair<std::uint16_t, std::uint16_t> dosTimeAndDate(std::int64_t seconds) {
   return {time, date};
 }
 
-void setDword(Memory& mem, FarPtr p, std::uint16_t offset, std::uint32_t v) {
-  mem.setWord(p.segment, static_cast<std::uint16_t>(p.offset + offset),
-              static_cast<std::uint16_t>(v & 0xFFFF));
-  mem.setWord(p.segment, static_cast<std::uint16_t>(p.offset + offset + 2),
-              static_cast<std::uint16_t>(v >> 16));
-}
-
-std::uint32_t dword(const Memory& mem, FarPtr p, std::uint16_t offset) {
-  return mem.word(p.segment, static_cast<std::uint16_t>(p.offset + offset)) |
-         (static_cast<std::uint32_t>(
-              mem.word(p.segment, static_cast<std::uint16_t>(p.offset + offset + 2)))
-          << 16);
-}
-
 constexpr std::uint8_t kSpecial = attr::kHidden | attr::kSystem | attr::kDirectory;
 
 // Normal files are always found; hidden, system and directory entries only when asked for.
@@ -92,13 +78,13 @@ void handOut(Machine& m, Registers& r, std::uint32_t id) {
   Memory& mem = m.memory;
   mem.setWord(dta.segment, at(find_record::kEntryIndex),
               static_cast<std::uint16_t>(search.next & 0xFFFF));
-  setDword(mem, dta, find_record::kSearchId, id);
+  mem.setDword(dta.segment, at(find_record::kSearchId), id);
   mem.setByte(dta.segment, at(find_record::kAttribute), e.info.attributes);
   const auto [time, date] = dosTimeAndDate(e.info.modified_s);
   mem.setWord(dta.segment, at(find_record::kTime), time);
   mem.setWord(dta.segment, at(find_record::kDate), date);
-  setDword(mem, dta, find_record::kSize,
-           static_cast<std::uint32_t>(std::min<std::uint64_t>(e.info.size, 0xFFFFFFFFu)));
+  mem.setDword(dta.segment, at(find_record::kSize),
+               static_cast<std::uint32_t>(std::min<std::uint64_t>(e.info.size, 0xFFFFFFFFu)));
   char name[13] = {};
   e.dosName.copy(name, 12);
   mem.write(dta.segment, at(find_record::kName), name, sizeof name);
@@ -183,7 +169,10 @@ void findFirst(Machine& m, Registers& r) {
 
 // 4Fh: the next entry of the search whose record is at the DTA.
 void findNext(Machine& m, Registers& r) {
-  handOut(m, r, dword(m.memory, dosState(m).dta, find_record::kSearchId));
+  const FarPtr dta = dosState(m).dta;
+  handOut(
+      m, r,
+      m.memory.dword(dta.segment, static_cast<std::uint16_t>(dta.offset + find_record::kSearchId)));
 }
 
 }  // namespace torvane::platform

@@ -26,6 +26,27 @@ void Memory::setWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t 
   setByte(segment, static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(value >> 8));
 }
 
+std::uint32_t Memory::dword(std::uint16_t segment, std::uint16_t offset) const {
+  return word(segment, offset) |
+         static_cast<std::uint32_t>(word(segment, static_cast<std::uint16_t>(offset + 2))) << 16;
+}
+
+void Memory::setDword(std::uint16_t segment, std::uint16_t offset, std::uint32_t value) {
+  setWord(segment, offset, static_cast<std::uint16_t>(value & 0xFFFF));
+  setWord(segment, static_cast<std::uint16_t>(offset + 2), static_cast<std::uint16_t>(value >> 16));
+}
+
+std::uint64_t Memory::qword(std::uint16_t segment, std::uint16_t offset) const {
+  return dword(segment, offset) |
+         static_cast<std::uint64_t>(dword(segment, static_cast<std::uint16_t>(offset + 4))) << 32;
+}
+
+void Memory::setQword(std::uint16_t segment, std::uint16_t offset, std::uint64_t value) {
+  setDword(segment, offset, static_cast<std::uint32_t>(value & 0xFFFFFFFFu));
+  setDword(segment, static_cast<std::uint16_t>(offset + 4),
+           static_cast<std::uint32_t>(value >> 32));
+}
+
 void Memory::read(std::uint16_t segment, std::uint16_t offset, char* out,
                   std::size_t count) const {
   std::uint32_t at = linear(segment, offset);

@@ -50,6 +50,14 @@ class Memory {
   std::uint16_t word(std::uint16_t segment, std::uint16_t offset) const;  ///< little-endian
   /// Stores a word at segment:offset, little-endian.
   void setWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
+  ///@{
+  /// Double and quadruple words at segment:offset, little-endian; the offset of each byte
+  /// wraps within the segment, as the word's does.
+  std::uint32_t dword(std::uint16_t segment, std::uint16_t offset) const;
+  void setDword(std::uint16_t segment, std::uint16_t offset, std::uint32_t value);
+  std::uint64_t qword(std::uint16_t segment, std::uint16_t offset) const;
+  void setQword(std::uint16_t segment, std::uint16_t offset, std::uint64_t value);
+  ///@}
 
   ///@{
   /// Block copies; a block that runs past 1 MiB wraps to 0.
