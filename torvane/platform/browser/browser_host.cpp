@@ -1,7 +1,6 @@
 #include "torvane/platform/browser/browser_host.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 
 #include "torvane/platform/ansi/terminal_types.hpp"
@@ -25,11 +24,6 @@ constexpr std::string_view kInterrupt = "\x03";
 // changes, bracketed paste. The page is the program's for good, so nothing is undone.
 constexpr std::string_view kModes =
     "\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1004h\x1b[?2004h";
-
-std::int64_t monotonic_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // Whether a driver answers interrupt 33h: a vector that is neither null nor a bare IRET,
 // and a mouse behind it.
@@ -117,13 +111,13 @@ bool BrowserHost::deliverDecoded(Machine& m, std::int64_t now_ms) {
 
 void BrowserHost::giveTurn(std::optional<int> timeout_ms) {
   page::wait(timeout_ms);
-  lastTurn_ms_ = monotonic_ms();
+  lastTurn_ms_ = realMonotonic_ms();
 }
 
 void BrowserHost::idle(Machine& m, std::optional<std::int64_t> deadline_ms) {
   flush(m);
   for (bool first = true;; first = false) {
-    const std::int64_t now = monotonic_ms();
+    const std::int64_t now = realMonotonic_ms();
     takeInput();
     const bool delivered = deliverDecoded(m, now);
     throwIfStopped();
@@ -145,7 +139,7 @@ void BrowserHost::idle(Machine& m, std::optional<std::int64_t> deadline_ms) {
 }
 
 void BrowserHost::checkStop(Machine&) {
-  if (!stopAsked_ && monotonic_ms() - lastTurn_ms_ >= yieldEvery_ms_) {
+  if (!stopAsked_ && realMonotonic_ms() - lastTurn_ms_ >= yieldEvery_ms_) {
     giveTurn(0);
     takeInput();
   }

@@ -7,10 +7,14 @@ namespace torvane::platform {
 
 Instant Host::now() { return realNow(); }
 
-Instant realNow() {
+std::int64_t realMonotonic_ms() {
   using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+Instant realNow() {
   Instant t;
-  t.monotonic_ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  t.monotonic_ms = realMonotonic_ms();
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   // The local time of day changes only with the second: the conversion, which is costly

@@ -51,6 +51,9 @@ class Host {
 
 /// The real clocks.
 Instant realNow();
+/// The monotonic clock of realNow() alone, without the local time of day: what the idle
+/// loop of a back end needs for its deadlines.
+std::int64_t realMonotonic_ms();
 
 /// @}
 }  // namespace torvane::platform

@@ -38,13 +38,6 @@ bool isPlainName(std::string_view term) {
 
 bool isLinuxConsole(std::string_view term) { return term.substr(0, 5) == "linux"; }
 
-// The monotonic clock of Host::now() without the wall clock's local time, which the idle
-// loop does not need and which costs a time zone conversion on every look.
-std::int64_t monotonic_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -267,7 +260,7 @@ void TerminalHost::idle(Machine& m, std::optional<std::int64_t> deadline_ms) {
   flush(m);
   if (terminal_guard::pending()) handleSignals(m);
   for (bool first = true;; first = false) {
-    std::int64_t now = monotonic_ms();
+    std::int64_t now = realMonotonic_ms();
     if (decoder_.pendingTimeout()) {
       decoder_.elapse(std::chrono::milliseconds(now - decoderTick_ms_));
       decoderTick_ms_ = now;
@@ -292,7 +285,7 @@ void TerminalHost::idle(Machine& m, std::optional<std::int64_t> deadline_ms) {
     if (ready < 0 && errno != EINTR) throw std::runtime_error("poll on the terminal failed");
     if (ready < 0 || (fds[1].revents & POLLIN) != 0) handleSignals(m);
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      if ((fds[0].revents & POLLNVAL) != 0 || !readInput(monotonic_ms())) {
+      if ((fds[0].revents & POLLNVAL) != 0 || !readInput(realMonotonic_ms())) {
         throw StopSignal{SIGHUP};
       }
     }
