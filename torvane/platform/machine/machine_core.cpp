@@ -10,21 +10,35 @@ MachineCore::MachineCore(Machine& self, Host& host, MachineOptions options)
 
 void MachineCore::interrupt(std::uint8_t n, Registers& r) { callHandler(vector(n), r); }
 
+namespace {
+// Entry stubs are 16 bytes apart in the ROM segment, the first at kFirstStub; each
+// paragraph of that segment has a slot number, the stubs' from 0 on.
+constexpr std::uint16_t kFirstStub = 0xE000;
+constexpr std::uint32_t kRomBase = std::uint32_t{MachineCore::kRomSegment} << 4;
+
+std::optional<std::size_t> slotAt(std::uint32_t at) {
+  if (at < kRomBase || (at & 0xF) != 0) return std::nullopt;
+  const auto offset = static_cast<std::uint16_t>(at - kRomBase);
+  return static_cast<std::uint16_t>(offset - kFirstStub) >> 4;
+}
+}  // namespace
+
 void MachineCore::callHandler(FarPtr target, Registers& r) {
   const auto at = Memory::linear(target);
   if (memory.data()[at] == kIret) return;
-  const auto it = services_.find(at);
-  if (it == services_.end()) return;
-  it->second(self_, r);
+  const auto slot = slotAt(at);
+  if (!slot || *slot >= services_.size() || !services_[*slot]) return;
+  services_[*slot](self_, r);
 }
 
 void MachineCore::replaceService(FarPtr entry, Service service) {
-  const auto at = Memory::linear(entry);
-  if (!service) {
-    services_.erase(at);
-    return;
+  const auto slot = slotAt(Memory::linear(entry));
+  if (!slot) return;
+  if (*slot >= services_.size()) {
+    if (!service) return;
+    services_.resize(*slot + 1);
   }
-  services_[at] = std::move(service);
+  services_[*slot] = std::move(service);
 }
 
 FarPtr MachineCore::vector(std::uint8_t n) const {
@@ -46,7 +60,7 @@ FarPtr MachineCore::installService(Service service) {
   nextStub_ = static_cast<std::uint16_t>(nextStub_ + 16);
   memory.setByte(entry.segment, entry.offset, 0xFB);  // STI: the stub's first byte
   memory.setByte(entry.segment, static_cast<std::uint16_t>(entry.offset + 1), kIret);
-  services_[Memory::linear(entry)] = std::move(service);
+  replaceService(entry, std::move(service));
   return entry;
 }
 

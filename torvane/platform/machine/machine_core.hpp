@@ -7,9 +7,9 @@
 /// host back end it runs on. It knows nothing of the devices, the BIOS or the DOS; the
 /// whole machine (devices/machine.hpp) is this core with its devices.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 
 #include "torvane/platform/machine/host.hpp"
 #include "torvane/platform/machine/machine_options.hpp"
@@ -87,7 +87,9 @@ class MachineCore {
   Machine& self_;
   Host* host_;
   MachineOptions options_;
-  std::unordered_map<std::uint32_t, Service> services_;
+  // By the slot number of their entry stub; a service that installs another while it runs
+  // is not moved by the growth.
+  std::deque<Service> services_;
   std::uint16_t nextStub_ = 0xE000;
   bool idleArmed_ = false;
   std::optional<std::int64_t> idleDeadline_;
