@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <deque>
 #include <map>
 
@@ -297,11 +298,15 @@ std::optional<Params> parseParams(std::string_view s) {
 }
 
 // Characters typed with Shift held on a US keyboard.
-bool typedWithShift(std::uint8_t c) {
-  return (c >= 'A' && c <= 'Z') ||
-         std::string_view("!@#$%^&*()_+{}:\"~|<>?").find(static_cast<char>(c)) !=
-             std::string_view::npos;
-}
+constexpr std::array<bool, 256> kTypedWithShift = [] {
+  std::array<bool, 256> shifted{};
+  for (char c = 'A'; c <= 'Z'; ++c) shifted[static_cast<unsigned char>(c)] = true;
+  for (const char c : std::string_view("!@#$%^&*()_+{}:\"~|<>?")) {
+    shifted[static_cast<unsigned char>(c)] = true;
+  }
+  return shifted;
+}();
+bool typedWithShift(std::uint8_t c) { return kTypedWithShift[c]; }
 
 // Ctrl with the keys that give the control characters 28..31 and NUL.
 std::uint16_t controlKey(std::uint8_t c) {
@@ -346,6 +351,7 @@ std::optional<GreyKey> greyKey(Sym sym) {
 
 struct KeyDecoder::Impl {
   std::map<std::string, KeyString, std::less<>> strings;
+  std::bitset<256> firstBytes;  // the bytes some key string starts with
   std::string held;  // a cut-off sequence or character, waiting for the rest
   bool skipping = false;  // inside a sequence too long to mean anything: drop up to its end
   bool inPaste = false;
@@ -362,6 +368,7 @@ struct KeyDecoder::Impl {
     for (auto& k : keys) {
       if (k.bytes.empty()) continue;
       std::string bytes = k.bytes;
+      firstBytes.set(static_cast<unsigned char>(bytes[0]));
       strings.emplace(std::move(bytes), std::move(k));  // the first string for some bytes wins
     }
   }
@@ -392,7 +399,10 @@ struct KeyDecoder::Impl {
   // One character or sequence, with Alt when an ESC came before it.
   void token(std::string_view bytes, bool alt) {
     altNext = alt;
-    if (const auto it = strings.find(bytes); it != strings.end()) {
+    // A typed character is seldom a key string: the table is searched only when it could be.
+    const auto it =
+        firstBytes[static_cast<unsigned char>(bytes[0])] ? strings.find(bytes) : strings.end();
+    if (it != strings.end()) {
       convert(keyStringKey(it->second));
     } else if (bytes[0] != '\x1b') {
       const Utf8Char c = decodeUtf8(bytes);
@@ -736,6 +746,7 @@ KeyDecoder::~KeyDecoder() = default;
 void KeyDecoder::feed(std::string_view bytes) {
   if (bytes.empty()) return;
   impl_->waited = milliseconds{0};
+  if (impl_->held.empty()) return impl_->process(bytes);
   std::string data = std::move(impl_->held);
   impl_->held.clear();
   data.append(bytes);

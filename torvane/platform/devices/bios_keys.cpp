@@ -1,5 +1,7 @@
 #include "torvane/platform/devices/bios_keys.hpp"
 
+#include <array>
+#include <iterator>
 #include <string_view>
 
 namespace torvane::platform {
@@ -19,29 +21,36 @@ constexpr KeyRow kRows[] = {
 };
 }  // namespace
 
-std::uint16_t charKey(std::uint8_t c) {
-  switch (c) {
-    case 0x0D: return keys::kEnter;
-    case 0x1B: return keys::kEscape;
-    case 0x08: return keys::kBackspace;
-    case 0x09: return keys::kTab;
-    case 0x20: return keyWord(0x39, 0x20);
-    default: break;
-  }
-  if (c >= 1 && c <= 26) {  // Ctrl+letter: the letter's key
-    return keyWord(static_cast<std::uint8_t>(scanOf(charKey(static_cast<std::uint8_t>(c + 96)))),
-                   c);
-  }
-  for (const auto& row : kRows) {
-    for (std::size_t i = 0; i < row.plain.size(); ++i) {
-      if (static_cast<std::uint8_t>(row.plain[i]) == c ||
-          static_cast<std::uint8_t>(row.shifted[i]) == c) {
-        return keyWord(static_cast<std::uint8_t>(row.firstScan + i), c);
+namespace {
+// The key word of every character, worked out once: a typed key looks it up.
+constexpr std::array<std::uint16_t, 256> kCharKeys = [] {
+  std::array<std::uint16_t, 256> words{};
+  for (std::size_t c = 0; c < words.size(); ++c)
+    words[c] = keyWord(0, static_cast<std::uint8_t>(c));
+  // Both characters of a key have its scan code; the first row to name a character wins.
+  for (auto r = std::size(kRows); r-- > 0;) {
+    const KeyRow& row = kRows[r];
+    for (std::size_t i = row.plain.size(); i-- > 0;) {
+      const auto scan = static_cast<std::uint8_t>(row.firstScan + i);
+      for (const char ch : {row.shifted[i], row.plain[i]}) {
+        const auto b = static_cast<std::uint8_t>(ch);
+        words[b] = keyWord(scan, b);
       }
     }
   }
-  return keyWord(0, c);
-}
+  for (std::uint8_t c = 1; c <= 26; ++c) {  // Ctrl+letter: the letter's key
+    words[c] = keyWord(scanOf(words[c + 96]), c);
+  }
+  words[0x0D] = keys::kEnter;
+  words[0x1B] = keys::kEscape;
+  words[0x08] = keys::kBackspace;
+  words[0x09] = keys::kTab;
+  words[0x20] = keyWord(0x39, 0x20);
+  return words;
+}();
+}  // namespace
+
+std::uint16_t charKey(std::uint8_t c) { return kCharKeys[c]; }
 
 std::uint16_t altCharKey(std::uint8_t c) {
   if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c + 32);
