@@ -30,7 +30,8 @@ function(torvane_layer name)
 endfunction()
 
 # torvane_program(NAME source... LIBS lib... [MAN page.1.in]): a program of the project,
-# built into the build root and installed (runtime component) with its man page, in which
+# built into the build root (linked in the key path's order, when it can be) and installed
+# (runtime component) with its man page, in which
 # @PROJECT_VERSION@, @TORVANE_DOC_DIR@ (the installed documentation folder) and the shared
 # text of the machine options (@TORVANE_MAN_MACHINE_SYNOPSIS@, ..._OPTIONS@ and
 # ..._ENVIRONMENT@, from torvane/program/machine_*.man) are filled in. The page is installed compressed, as Debian wants
@@ -41,6 +42,12 @@ function(torvane_program name)
   target_link_libraries(${name} PRIVATE ${P_LIBS} torvane_warnings)
   target_compile_definitions(${name} PRIVATE TORVANE_VERSION="${PROJECT_VERSION}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  if(TORVANE_ORDER_KEY_PATH)
+    target_link_options(${name} PRIVATE -fuse-ld=lld
+                        "LINKER:--symbol-ordering-file=${TORVANE_KEY_PATH_ORDER}"
+                        "LINKER:--no-warn-symbol-ordering")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${TORVANE_KEY_PATH_ORDER})
+  endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
   torvane_strip_installed(${CMAKE_INSTALL_BINDIR} ${name} runtime)
   if(P_MAN)
