@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,7 +35,7 @@ termios cookedTermios(bool echo) {
 }
 
 PtySession::PtySession(const std::vector<std::string>& argv, int cols, int rows,
-                       const std::string& term, bool echo) {
+                       const std::string& term, bool echo, int cpu) {
   winsize ws{};
   ws.ws_col = static_cast<unsigned short>(cols);
   ws.ws_row = static_cast<unsigned short>(rows);
@@ -45,6 +46,12 @@ PtySession::PtySession(const std::vector<std::string>& argv, int cols, int rows,
   pid_ = forkpty(&master_, nullptr, tp, &ws);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
+    if (cpu >= 0) {
+      cpu_set_t one;
+      CPU_ZERO(&one);
+      CPU_SET(cpu, &one);
+      if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(126);
+    }
     setenv("TERM", term.c_str(), 1);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

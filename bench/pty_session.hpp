@@ -19,9 +19,10 @@ termios cookedTermios(bool echo);
 class PtySession {
  public:
   // Starts argv on a new pty of cols x rows with TERM set; `echo` false turns the pty's
-  // own echo off before the program starts.
+  // own echo off before the program starts; a `cpu` of 0 or more is the only CPU the
+  // program may run on.
   PtySession(const std::vector<std::string>& argv, int cols = 80, int rows = 25,
-             const std::string& term = "xterm-256color", bool echo = true);
+             const std::string& term = "xterm-256color", bool echo = true, int cpu = -1);
   ~PtySession();
 
   Clock::time_point started() const { return started_; }

@@ -1,7 +1,8 @@
 // Whole-program measurements on a pseudo-terminal, beside reference programs measured in
 // the same run: idle CPU and wake-ups (also with the mouse pointer drawn), bytes per typed
 // character and per Backspace, start-up time, key latency, key to echo in an input field
-// beside whiptail's and dialog's input boxes, peak memory, the exit, the time a patch takes
+// beside whiptail's and dialog's input boxes (with the programs on one CPU and as the
+// scheduler places them), peak memory, the exit, the time a patch takes
 // on a small and on a huge sparse file, and a table of frames: the bytes each screen of
 // torvane, of the gallery and of a few console screens costs, beside its limit
 // (bench/frame_limit.hpp) read from a terminal model fed with the same bytes.
@@ -10,6 +11,7 @@
 //        torvane-program-bench BUILD_DIR echo     (key to echo alone)
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -264,9 +267,52 @@ struct EchoProgram {
   std::string fieldShown;   // what the output holds once the field waits for keys
 };
 
-// Starts `p` on a pty of its own and waits until its field takes keys.
-std::unique_ptr<PtySession> openField(const EchoProgram& p) {
-  auto s = std::make_unique<PtySession>(p.argv);
+// Where the echo is measured: the bench on one CPU and every program on another, the same
+// for all of them. Left to the scheduler, a program stays on the CPU where it happened to
+// start, and the one started second tends to share the bench's CPU, where its key wakes it
+// without an interrupt to another CPU: that halves its time, whichever program it is
+// (started first, torvane came out at 1.46x whiptail's median; started second, at 0.91x).
+// -1: wherever the scheduler puts it.
+struct Placement {
+  int bench = -1, programs = -1;
+};
+
+// The last two CPUs the bench may use; none when it has only one.
+Placement oneCpuEach() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return {};
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c) {
+    if (CPU_ISSET(c, &allowed)) cpus.push_back(c);
+  }
+  return {cpus[cpus.size() - 2], cpus.back()};
+}
+
+// Keeps the bench on one CPU for its lifetime.
+class BenchPinned {
+ public:
+  explicit BenchPinned(int cpu) {
+    if (cpu < 0 || sched_getaffinity(0, sizeof before_, &before_) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+  }
+  ~BenchPinned() {
+    if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
+  }
+  BenchPinned(const BenchPinned&) = delete;
+  BenchPinned& operator=(const BenchPinned&) = delete;
+
+ private:
+  cpu_set_t before_{};
+  bool pinned_ = false;
+};
+
+// Starts `p` on a pty of its own (on `cpu`, if 0 or more) and waits until its field takes
+// keys.
+std::unique_ptr<PtySession> openField(const EchoProgram& p, int cpu) {
+  auto s = std::make_unique<PtySession>(p.argv, 80, 25, "xterm-256color", true, cpu);
   if (!p.keysToField.empty()) {
     s->waitFor("Select:", 3000ms);
     s->drain(100ms);
@@ -302,10 +348,13 @@ struct EchoFigures {
 };
 
 // torvane's path field beside the input boxes of the peers that are installed, on the
-// same kind of pty: three runs of 16 keys, each program started anew per run. The
-// programs take turns key by key, so that a busy moment of the machine falls on all of
-// them alike. Fills in one entry per program measured, torvane's first.
-void keyToEcho(const std::string& torvane, std::vector<EchoFigures>& figures) {
+// same kind of pty and placed as `where` says: three runs of 16 keys, each program started
+// anew per run. The programs take turns key by key, so that a busy moment of the machine
+// falls on all of them alike. Fills in one entry per program measured, torvane's first;
+// `how` follows the names in the table.
+void keyToEcho(const std::string& torvane, const Placement& where, const std::string& how,
+               std::vector<EchoFigures>& figures) {
+  const BenchPinned pinned(where.bench);
   const std::vector<EchoProgram> programs = {
       {"torvane", {torvane}, "3\r", "Enter full path"},
       {"whiptail", {"whiptail", "--inputbox", "Path", "8", "60"}, "", "Path"},
@@ -322,7 +371,7 @@ void keyToEcho(const std::string& torvane, std::vector<EchoFigures>& figures) {
   }
   for (int run = 0; run < 3; ++run) {
     std::vector<std::unique_ptr<PtySession>> sessions;
-    for (const auto* p : present) sessions.push_back(openField(*p));
+    for (const auto* p : present) sessions.push_back(openField(*p, where.programs));
     std::vector<std::vector<double>> times(present.size());
     for (int k = 0; k < 16; ++k) {
       // Each key starts the round at another program, so that none is always the one
@@ -345,25 +394,57 @@ void keyToEcho(const std::string& torvane, std::vector<EchoFigures>& figures) {
       runs += figure;
     }
     std::printf("| %-44s | median %.3f ms, max %.3f ms (run medians %s) |\n",
-                (f.name + ": key to echo, 16 keys x 3 runs").c_str(), median(f.all),
+                (f.name + ": key to echo" + how).c_str(), median(f.all),
                 *std::max_element(f.all.begin(), f.all.end()), runs.c_str());
   }
 }
 
 // The ratio of torvane's median to whiptail's and the target's verdict.
-void printEchoRatio(const std::vector<EchoFigures>& echo) {
-  const double max = *std::max_element(echo[0].all.begin(), echo[0].all.end());
+// Key to echo measured twice: with the bench and the programs on one CPU each, the figure
+// the target is checked on, and then as the scheduler places them (when the bench has two
+// CPUs to place them on).
+struct EchoResults {
+  std::vector<EchoFigures> placed, scheduled;
+};
+
+EchoResults measureEcho(const std::string& torvane) {
+  EchoResults r;
+  const Placement where = oneCpuEach();
+  if (where.bench < 0) {
+    keyToEcho(torvane, where, ", 16 keys x 3 runs", r.placed);
+    return r;
+  }
+  keyToEcho(torvane, where, ", 16 x 3, one CPU each", r.placed);
+  keyToEcho(torvane, {}, ", 16 x 3, as scheduled", r.scheduled);
+  return r;
+}
+
+// torvane's median over whiptail's, when whiptail was measured.
+std::optional<double> whiptailRatio(const std::vector<EchoFigures>& echo) {
   const auto whiptail = std::find_if(echo.begin(), echo.end(),
                                      [](const EchoFigures& f) { return f.name == "whiptail"; });
-  if (whiptail == echo.end()) {
+  if (whiptail == echo.end()) return std::nullopt;
+  return median(echo[0].all) / median(whiptail->all);
+}
+
+void printEchoRatio(const EchoResults& r) {
+  const auto& echo = r.placed;
+  const double max = *std::max_element(echo[0].all.begin(), echo[0].all.end());
+  const auto ratio = whiptailRatio(echo);
+  if (!ratio) {
     std::printf("target: key to echo max <= 1 ms (%.3f ms): %s; whiptail is missing, no ratio\n",
                 max, max <= 1.0 ? "met" : "MISSED");
     return;
   }
-  const double ratio = median(echo[0].all) / median(whiptail->all);
-  std::printf("target: key to echo <= 1.0x whiptail's median (%.2fx) and max <= 1 ms (%.3f ms): "
-              "%s\n",
-              ratio, max, ratio <= 1.0 && max <= 1.0 ? "met" : "MISSED");
+  std::printf(
+      "target: key to echo <= 1.0x whiptail's median (%.2fx) and max <= 1 ms (%.3f ms): "
+      "%s\n",
+      *ratio, max, *ratio <= 1.0 && max <= 1.0 ? "met" : "MISSED");
+  if (const auto scheduled = r.scheduled.empty() ? std::nullopt : whiptailRatio(r.scheduled)) {
+    std::printf("  (as the scheduler places them: %.2fx whiptail's median, max %.3f ms)\n",
+                *scheduled,
+                *std::max_element(r.scheduled[0].all.begin(), r.scheduled[0].all.end()));
+  }
 }
 
 }  // namespace
@@ -377,9 +458,7 @@ int main(int argc, char** argv) {
   const std::string torvane = build + "/torvane";
   if (argc > 2 && std::string(argv[2]) == "echo") {
     std::printf("| measure | result |\n|---|---|\n");
-    std::vector<EchoFigures> echo;
-    keyToEcho(torvane, echo);
-    printEchoRatio(echo);
+    printEchoRatio(measureEcho(torvane));
     return 0;
   }
   const double idleSeconds = argc > 2 ? std::stod(argv[2]) : 10.0;
@@ -504,8 +583,7 @@ int main(int argc, char** argv) {
 
   reference("dialog", {"dialog", "--inputbox", "Path", "8", "60"}, idleSeconds);
   reference("whiptail", {"whiptail", "--inputbox", "Path", "8", "60"}, idleSeconds);
-  std::vector<EchoFigures> echo;
-  keyToEcho(torvane, echo);
+  const EchoResults echo = measureEcho(torvane);
   printEchoRatio(echo);
 
   std::printf("\n| screen | bytes | limit | ratio |\n|---|---|---|---|\n");
