@@ -513,7 +513,11 @@ struct KeyDecoder::Impl {
         i += pasteBytes(data.substr(i));
         continue;
       }
-      const std::size_t esc = data.find('\x1b', i);
+      // Typed keys come a few bytes at a time: a plain loop, not a call into the C library.
+      const auto escAt =
+          std::find(data.begin() + static_cast<std::ptrdiff_t>(i), data.end(), '\x1b');
+      const std::size_t esc = escAt == data.end() ? std::string_view::npos
+                                                  : static_cast<std::size_t>(escAt - data.begin());
       if (esc == std::string_view::npos) {
         const std::size_t cut = plain(data.substr(i), true);
         if (cut != 0) held = std::string(data.substr(data.size() - cut));

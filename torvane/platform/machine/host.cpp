@@ -1,6 +1,5 @@
 #include "torvane/platform/machine/host.hpp"
 
-#include <chrono>
 #include <ctime>
 
 namespace torvane::platform {
@@ -8,8 +7,11 @@ namespace torvane::platform {
 Instant Host::now() { return realNow(); }
 
 std::int64_t realMonotonic_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  // The clock the C library reads in place (the same as steady_clock's), without a call
+  // into the C++ library on the way of every key.
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
 }
 
 Instant realNow() {
