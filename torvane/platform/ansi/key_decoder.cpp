@@ -297,17 +297,6 @@ std::optional<Params> parseParams(std::string_view s) {
   return p;
 }
 
-// Characters typed with Shift held on a US keyboard.
-constexpr std::array<bool, 256> kTypedWithShift = [] {
-  std::array<bool, 256> shifted{};
-  for (char c = 'A'; c <= 'Z'; ++c) shifted[static_cast<unsigned char>(c)] = true;
-  for (const char c : std::string_view("!@#$%^&*()_+{}:\"~|<>?")) {
-    shifted[static_cast<unsigned char>(c)] = true;
-  }
-  return shifted;
-}();
-bool typedWithShift(std::uint8_t c) { return kTypedWithShift[c]; }
-
 // Ctrl with the keys that give the control characters 28..31 and NUL.
 std::uint16_t controlKey(std::uint8_t c) {
   switch (c) {

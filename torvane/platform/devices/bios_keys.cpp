@@ -19,14 +19,13 @@ constexpr KeyRow kRows[] = {
     {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
     {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
 };
-}  // namespace
 
-namespace {
 // The key word of every character, worked out once: a typed key looks it up.
 constexpr std::array<std::uint16_t, 256> kCharKeys = [] {
   std::array<std::uint16_t, 256> words{};
-  for (std::size_t c = 0; c < words.size(); ++c)
+  for (std::size_t c = 0; c < words.size(); ++c) {
     words[c] = keyWord(0, static_cast<std::uint8_t>(c));
+  }
   // Both characters of a key have its scan code; the first row to name a character wins.
   for (auto r = std::size(kRows); r-- > 0;) {
     const KeyRow& row = kRows[r];
@@ -48,9 +47,19 @@ constexpr std::array<std::uint16_t, 256> kCharKeys = [] {
   words[0x20] = keyWord(0x39, 0x20);
   return words;
 }();
+
+constexpr std::array<bool, 256> kShifted = [] {
+  std::array<bool, 256> shifted{};
+  for (const KeyRow& row : kRows) {
+    for (const char ch : row.shifted) shifted[static_cast<std::uint8_t>(ch)] = true;
+  }
+  return shifted;
+}();
 }  // namespace
 
 std::uint16_t charKey(std::uint8_t c) { return kCharKeys[c]; }
+
+bool typedWithShift(std::uint8_t c) { return kShifted[c]; }
 
 std::uint16_t altCharKey(std::uint8_t c) {
   if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c + 32);

@@ -25,6 +25,10 @@ constexpr std::uint8_t asciiOf(std::uint16_t word) {
 /// for Alt+numpad entry.
 std::uint16_t charKey(std::uint8_t c);
 
+/// True for a character typed with Shift held on a US keyboard (the shifted character of
+/// its key: capital letters and the symbols above digits and punctuation).
+bool typedWithShift(std::uint8_t c);
+
 /// The key word of Alt with the key that types character c (letters, digits, '-', '='),
 /// or 0 when the BIOS has none.
 std::uint16_t altCharKey(std::uint8_t c);
