@@ -10,18 +10,12 @@ MachineCore::MachineCore(Machine& self, Host& host, MachineOptions options)
 
 void MachineCore::interrupt(std::uint8_t n, Registers& r) { callHandler(vector(n), r); }
 
-namespace {
-// Entry stubs are 16 bytes apart in the ROM segment, the first at kFirstStub; each
-// paragraph of that segment has a slot number, the stubs' from 0 on.
-constexpr std::uint16_t kFirstStub = 0xE000;
-constexpr std::uint32_t kRomBase = std::uint32_t{MachineCore::kRomSegment} << 4;
-
-std::optional<std::size_t> slotAt(std::uint32_t at) {
-  if (at < kRomBase || (at & 0xF) != 0) return std::nullopt;
-  const auto offset = static_cast<std::uint16_t>(at - kRomBase);
+std::optional<std::size_t> MachineCore::slotAt(std::uint32_t linear) {
+  constexpr std::uint32_t kRomBase = std::uint32_t{kRomSegment} << 4;
+  if (linear < kRomBase || (linear & 0xF) != 0) return std::nullopt;
+  const auto offset = static_cast<std::uint16_t>(linear - kRomBase);
   return static_cast<std::uint16_t>(offset - kFirstStub) >> 4;
 }
-}  // namespace
 
 void MachineCore::callHandler(FarPtr target, Registers& r) {
   const auto at = Memory::linear(target);

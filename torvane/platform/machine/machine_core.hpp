@@ -90,7 +90,11 @@ class MachineCore {
   // By the slot number of their entry stub; a service that installs another while it runs
   // is not moved by the growth.
   std::deque<Service> services_;
-  std::uint16_t nextStub_ = 0xE000;
+  // Entry stubs are 16 bytes apart in the ROM segment, the first at kFirstStub; each
+  // paragraph of that segment has a slot number, the stubs' from 0 on (none elsewhere).
+  static constexpr std::uint16_t kFirstStub = 0xE000;
+  static std::optional<std::size_t> slotAt(std::uint32_t linear);
+  std::uint16_t nextStub_ = kFirstStub;
   bool idleArmed_ = false;
   std::optional<std::int64_t> idleDeadline_;
 };
