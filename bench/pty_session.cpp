@@ -34,6 +34,13 @@ termios cookedTermios(bool echo) {
   return t;
 }
 
+bool pinToCpu(int cpu) {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  return sched_setaffinity(0, sizeof one, &one) == 0;
+}
+
 PtySession::PtySession(const std::vector<std::string>& argv, int cols, int rows,
                        const std::string& term, bool echo, int cpu) {
   winsize ws{};
@@ -46,12 +53,7 @@ PtySession::PtySession(const std::vector<std::string>& argv, int cols, int rows,
   pid_ = forkpty(&master_, nullptr, tp, &ws);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
-    if (cpu >= 0) {
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(cpu, &one);
-      if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(126);
-    }
+    if (cpu >= 0 && !pinToCpu(cpu)) _exit(126);
     setenv("TERM", term.c_str(), 1);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

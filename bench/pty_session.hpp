@@ -16,6 +16,9 @@ using Clock = std::chrono::steady_clock;
 // The line discipline a shell hands a program: canonical, signals on, echo as asked.
 termios cookedTermios(bool echo);
 
+// Lets the calling process run on `cpu` alone; false when the system refuses.
+bool pinToCpu(int cpu);
+
 class PtySession {
  public:
   // Starts argv on a new pty of cols x rows with TERM set; `echo` false turns the pty's

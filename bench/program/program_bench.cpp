@@ -293,10 +293,7 @@ class BenchPinned {
  public:
   explicit BenchPinned(int cpu) {
     if (cpu < 0 || sched_getaffinity(0, sizeof before_, &before_) != 0) return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+    pinned_ = pinToCpu(cpu);
   }
   ~BenchPinned() {
     if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
